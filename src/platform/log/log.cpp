@@ -1,0 +1,80 @@
+#include "platform/log/log.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <unordered_set>
+
+namespace engine::log {
+namespace {
+
+struct LogState {
+  Level level = Level::Info;
+  bool quiet = false;
+  bool capturing = false;
+  std::string captured;
+  std::ofstream file;
+  std::unordered_set<std::string> seenKeys;
+};
+
+LogState& state() {
+  static LogState s;
+  return s;
+}
+
+const char* levelName(Level level) {
+  switch (level) {
+    case Level::Debug: return "debug";
+    case Level::Info: return "info";
+    case Level::Warning: return "warning";
+    case Level::Error: return "error";
+  }
+  return "?";
+}
+
+std::string timestamp() {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t t = system_clock::to_time_t(now);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+  return buf;
+}
+
+}  // namespace
+
+void setLevel(Level level) { state().level = level; }
+Level level() { return state().level; }
+void setQuiet(bool quiet) { state().quiet = quiet; }
+
+void setFile(const std::filesystem::path& file) {
+  auto& s = state();
+  s.file.close();
+  if (file.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  s.file.open(file, std::ios::app);
+  if (!s.file) {
+    std::cerr << "[error] cannot open log file " << file << "\n";
+  }
+}
+
+void write(Level level, std::string_view message) {
+  auto& s = state();
+  if (level < s.level) return;
+  std::string line = std::string("[") + levelName(level) + "] " + std::string(message) + "\n";
+  if (!s.quiet) std::cerr << line << std::flush;
+  if (s.file.is_open()) s.file << timestamp() << ' ' << line << std::flush;
+  if (s.capturing) s.captured += line;
+}
+
+void setCapturing(bool on) { state().capturing = on; }
+const std::string& captured() { return state().captured; }
+void clearCaptured() { state().captured.clear(); }
+
+bool firstTime(std::string_view key) { return state().seenKeys.emplace(key).second; }
+
+}  // namespace engine::log

@@ -1,0 +1,57 @@
+#pragma once
+// The platform log: one line per message, to stderr and, once a data
+// directory is known, to a file there. Main thread only.
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace engine::log {
+
+enum class Level { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+
+// Messages below this level are dropped (default Info; --dev lowers it to Debug).
+void setLevel(Level level);
+Level level();
+
+// Also appends every line to `file` (created, parent directories too). An
+// empty path stops writing to a file.
+void setFile(const std::filesystem::path& file);
+
+// Silences stderr (the file still gets every line); tests use it to keep
+// their output readable.
+void setQuiet(bool quiet);
+
+void write(Level level, std::string_view message);
+
+// Lines written since start-up or since the last clearCaptured(), kept only
+// while capturing is on; tests read what a component logged.
+void setCapturing(bool on);
+const std::string& captured();
+void clearCaptured();
+
+template <class... Args>
+std::string cat(const Args&... args) {
+  std::ostringstream out;
+  (out << ... << args);
+  return out.str();
+}
+
+template <class... Args> void debug(const Args&... args) {
+  if (level() <= Level::Debug) write(Level::Debug, cat(args...));
+}
+template <class... Args> void info(const Args&... args) {
+  if (level() <= Level::Info) write(Level::Info, cat(args...));
+}
+template <class... Args> void warning(const Args&... args) { write(Level::Warning, cat(args...)); }
+template <class... Args> void error(const Args&... args) { write(Level::Error, cat(args...)); }
+
+// Writes the message only the first time `key` is seen in this run, so a
+// fault hit every frame fills no log.
+bool firstTime(std::string_view key);
+template <class... Args> void warningOnce(std::string_view key, const Args&... args) {
+  if (firstTime(key)) warning(args...);
+}
+
+}  // namespace engine::log

@@ -1,0 +1,198 @@
+#pragma once
+// Writing a reflection table (see type_info.h). Include this only in the
+// .cpp file that holds ENGINE_REFLECT(Type) { ... }.
+
+#include <array>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/load_context.h"
+#include "platform/scene/type_info.h"
+
+namespace engine {
+
+// --- reading field values from scene JSON ------------------------------------
+
+const char* jsonTypeName(const nlohmann::json& j);
+
+template <class T, class = void> struct FieldCodec;  // no codec: a compile error names the type
+
+template <class T>
+concept Record = requires(Reflector<T>& r) { T::reflect(r); } && !std::is_base_of_v<Component, T>;
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+  static void read(T& out, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_number()) ctx.fail(std::string("expected a number, got ") + jsonTypeName(j));
+    if constexpr (std::is_integral_v<T>) {
+      if (!j.is_number_integer()) ctx.fail("expected a whole number");
+    }
+    out = j.get<T>();
+  }
+};
+
+template <> struct FieldCodec<bool> {
+  static void read(bool& out, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_boolean()) ctx.fail(std::string("expected true or false, got ") + jsonTypeName(j));
+    out = j.get<bool>();
+  }
+};
+
+template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+  static void read(T& out, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_number_integer()) ctx.fail(std::string("expected a whole number (enumeration value), got ") + jsonTypeName(j));
+    out = static_cast<T>(j.get<std::underlying_type_t<T>>());
+  }
+};
+
+template <> struct FieldCodec<std::string> {
+  static void read(std::string& out, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_string()) ctx.fail(std::string("expected a string, got ") + jsonTypeName(j));
+    out = j.get<std::string>();
+  }
+};
+
+void readFloats(float* out, int count, const nlohmann::json& j, LoadContext& ctx);
+
+template <> struct FieldCodec<Vec2> {
+  static void read(Vec2& out, const nlohmann::json& j, LoadContext& ctx) { readFloats(&out.x, 2, j, ctx); }
+};
+template <> struct FieldCodec<Vec3> {
+  static void read(Vec3& out, const nlohmann::json& j, LoadContext& ctx) { readFloats(&out.x, 3, j, ctx); }
+};
+template <> struct FieldCodec<Vec4> {
+  static void read(Vec4& out, const nlohmann::json& j, LoadContext& ctx) { readFloats(&out.x, 4, j, ctx); }
+};
+// Euler angles in degrees.
+template <> struct FieldCodec<Quat> {
+  static void read(Quat& out, const nlohmann::json& j, LoadContext& ctx) {
+    Vec3 e;
+    readFloats(&e.x, 3, j, ctx);
+    out = quatFromEuler(e);
+  }
+};
+// [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
+template <> struct FieldCodec<Color> {
+  static void read(Color& out, const nlohmann::json& j, LoadContext& ctx);
+};
+
+template <class T> struct FieldCodec<std::vector<T>> {
+  static void read(std::vector<T>& out, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_array()) ctx.fail(std::string("expected an array, got ") + jsonTypeName(j));
+    // Sized once, so deferred references into the elements stay valid.
+    out.clear();
+    out.resize(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      auto guard = ctx.at(i);
+      FieldCodec<T>::read(out[i], j[i], ctx);
+    }
+  }
+};
+
+// A path to an object of the same file ("Canvas/KillText"), or null.
+template <> struct FieldCodec<Ref<GameObject>> {
+  static void read(Ref<GameObject>& out, const nlohmann::json& j, LoadContext& ctx);
+};
+
+// A path to an object of the same file; the first component of type T on it.
+template <class T> struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static void read(Ref<T>& out, const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+      out.reset();
+      return;
+    }
+    if (!j.is_string()) ctx.fail(std::string("expected a path to an object, got ") + jsonTypeName(j));
+    ctx.defer([&out, path = j.get<std::string>()](LoadContext& c) {
+      GameObject* target = c.resolveObject(path);
+      if (!target) c.fail("no object at path \"" + path + "\"");
+      T* component = target->getComponent<T>();
+      if (!component) c.fail("object \"" + path + "\" has no " + T::staticType().name);
+      out = Ref<T>(component);
+    });
+  }
+};
+
+// A template by name ("MaleZombie"), checked at load.
+template <> struct FieldCodec<TemplateRef> {
+  static void read(TemplateRef& out, const nlohmann::json& j, LoadContext& ctx);
+};
+
+void readRecordFields(const TypeInfo& info, void* self, const nlohmann::json& j, LoadContext& ctx);
+
+template <Record T> struct FieldCodec<T> {
+  static const TypeInfo& info() {
+    static const TypeInfo table = [] {
+      TypeInfo t;
+      Reflector<T> r(t);
+      T::reflect(r);
+      return t;
+    }();
+    return table;
+  }
+  static void read(T& out, const nlohmann::json& j, LoadContext& ctx) { readRecordFields(info(), &out, j, ctx); }
+};
+
+// --- the table writer --------------------------------------------------------
+
+template <class A> A valueAs(const Value& v);
+
+template <class T>
+class Reflector {
+ public:
+  explicit Reflector(TypeInfo& info) : info_(info) {}
+
+  template <class F> Reflector& field(std::string name, F T::*member) {
+    info_.fields.push_back(FieldInfo{std::move(name), [member](void* self, const nlohmann::json& j, LoadContext& ctx) {
+                                       FieldCodec<F>::read(static_cast<T*>(self)->*member, j, ctx);
+                                     }});
+    return *this;
+  }
+
+  Reflector& op(std::string name, void (T::*fn)()) {
+    info_.operations.push_back(Operation{std::move(name), false, [fn](Component& c, const Value&) {
+                                           (static_cast<T&>(c).*fn)();
+                                         }});
+    return *this;
+  }
+
+  template <class A> Reflector& op(std::string name, void (T::*fn)(A)) {
+    using Arg = std::remove_cvref_t<A>;
+    info_.operations.push_back(Operation{std::move(name), true, [fn](Component& c, const Value& v) {
+                                           (static_cast<T&>(c).*fn)(valueAs<Arg>(v));
+                                         }});
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+template <class T> TypeInfo TypeInfo::build(std::string name) {
+  TypeInfo info;
+  info.name = std::move(name);
+  if constexpr (!std::is_same_v<T, Component>) info.base = &T::Super::staticType();
+  if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+    info.create = [] { return std::unique_ptr<Component>(new T()); };
+  info.fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
+  Reflector<T> r(info);
+  T::reflect(r);
+  return info;
+}
+
+}  // namespace engine
+
+#define ENGINE_REFLECT(Type)                                                            \
+  const ::engine::TypeInfo& Type::staticType() {                                        \
+    static const ::engine::TypeInfo info = ::engine::TypeInfo::build<Type>(#Type);      \
+    return info;                                                                        \
+  }                                                                                     \
+  void Type::reflect([[maybe_unused]] ::engine::Reflector<Type>& r)
+
+#define ENGINE_REFLECT_RECORD(Type) void Type::reflect([[maybe_unused]] ::engine::Reflector<Type>& r)

@@ -1,0 +1,42 @@
+#pragma once
+// Reading scene and template files.
+//
+// A scene file:   { "objects": [ <object>, ... ] }
+// A template file: one <object>.
+// An object:      { "name": "Door", "tag": "Untagged", "active": true, "layer": 0,
+//                   "position": [x, y, z], "rotation": [x, y, z] (Euler degrees),
+//                   "scale": [x, y, z],
+//                   "components": [ { "type": "Door", "enabled": true, "<field>": value, ... } ],
+//                   "children": [ <object>, ... ] }
+//              or { "template": "MaleZombie", "name": ..., "position": ..., ... } for a
+//                   copy of a template (the listed members replace the template's).
+// References to other objects are '/'-paths from a top-level object of the
+// same file ("Canvas/KillText"), resolved after the whole file is read.
+// Everything here throws LoadError; the world turns that into a refusal.
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/load_context.h"
+
+namespace engine {
+
+class GameObject;
+
+namespace scene_file {
+
+// The parsed file, or a LoadError naming the file, line, column and reason.
+nlohmann::json readJson(const std::filesystem::path& file);
+
+// Builds detached objects (no hooks run), resolving references at the end.
+std::vector<std::unique_ptr<GameObject>> buildScene(const nlohmann::json& doc, LoadContext& ctx);
+std::unique_ptr<GameObject> buildTemplate(const nlohmann::json& root, LoadContext& ctx);
+
+// Scene and template names are plain file names: no folders, no dots in front.
+bool isPlainName(std::string_view name);
+
+}  // namespace scene_file
+}  // namespace engine

@@ -1,0 +1,190 @@
+#pragma once
+// The running world: scenes, the clock, the frame's phases, deferred
+// creation and destruction, routines and scheduled calls.
+//
+// The phases of one frame, in order (World::step):
+//   1. Start        for components enabled since the last frame
+//   2. fixed steps  FixedUpdate of every component, then the FixedStep hooks
+//                   (physics), once per elapsed fixed step of game time
+//   3. Update
+//   4. routines     resumed after Update (game/real time, next frame, conditions)
+//   5. calls        scheduled calls that are due
+//   6. LateUpdate
+//   7. GUI pass     OnGUI, then the Render hooks
+//   8. end of frame routines waiting for the end of the frame
+//   9. destruction  delayed destructions that are due, then every destruction
+//                   requested this frame (OnDisable, OnDestroy, freed)
+//  10. scene swap   a requested scene load takes effect
+//  11. FrameEnd hooks (the preference store commits here)
+// The world sets itself as World::current() while it exists.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/template.h"
+#include "platform/time/clock.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Transform;
+struct ScheduledCall;
+
+enum class FramePhase { FrameStart, FixedStep, Render, FrameEnd };
+
+enum class LoadMode { Single, Additive };
+
+// Progress of a scene loaded over several frames.
+class AsyncSceneLoad {
+ public:
+  float progress() const { return progress_; }  // 0..1; 1 once the scene is live
+  bool isDone() const { return done_; }
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+  const std::string& sceneName() const { return name_; }
+
+ private:
+  friend class World;
+  std::string name_;
+  LoadMode mode_ = LoadMode::Single;
+  int stage_ = 0;
+  float progress_ = 0;
+  bool done_ = false;
+  std::string error_;
+  std::shared_ptr<struct PendingScene> pending_;
+};
+
+struct WorldOptions {
+  std::filesystem::path assetsDir;  // empty: the game's own assets folder
+};
+
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* current();
+
+  Clock& clock() { return clock_; }
+  const std::filesystem::path& assetsDir() const { return assetsDir_; }
+  TemplateLibrary& templates() { return templates_; }
+
+  // --- scenes ---
+  Scene& activeScene() { return *scenes_.front(); }
+  Scene& persistentScene() { return *persistent_; }
+  // Loaded scenes, then the persistent one.
+  std::vector<Scene*> scenes() const;
+  Scene* findScene(std::string_view name) const;
+
+  // Loads assets/scenes/<name>.json now. On failure the world is unchanged
+  // and the reason (file, JSON path, what was wrong) is returned and logged.
+  std::optional<std::string> loadSceneNow(std::string_view name, LoadMode mode = LoadMode::Single);
+  // Loads at the end of this frame (objects never vanish mid-frame).
+  void loadScene(std::string_view name, LoadMode mode = LoadMode::Single);
+  // Loads over the next frames, with progress.
+  std::shared_ptr<AsyncSceneLoad> loadSceneAsync(std::string_view name, LoadMode mode = LoadMode::Single);
+
+  // --- objects ---
+  GameObject& createObject(std::string name);  // in the active scene
+  // A copy of a template, named "<template>(Clone)", active at once.
+  GameObject& instantiate(const Template& source, const Vec3& position, const Quat& rotation,
+                          Transform* parent = nullptr);
+  GameObject& instantiate(const Template& source);
+  // Destruction at the end of the frame, or after `delay` seconds of game time.
+  void destroy(GameObject& object, float delay = 0);
+  void destroy(Component& component, float delay = 0);
+  // Moves the object's root to the persistent scene.
+  void dontDestroyOnLoad(GameObject& object);
+
+  // --- the frame ---
+  void step(double realSeconds);
+  using HookId = std::uint64_t;
+  HookId addHook(FramePhase phase, std::function<void()> hook);
+  void removeHook(HookId id);
+
+  // --- used by components ---
+  void scheduleCall(Component& target, std::string_view op, float delay, float repeatRate);
+  void cancelCalls(const Component& target, std::string_view op);  // empty op: all of them
+  bool hasCall(const Component& target, std::string_view op) const;
+  std::size_t scheduledCallCount() const;
+  // Engine internal: a component that started a routine.
+  void addRoutineOwner(Component& c);
+
+ private:
+  friend class Component;
+  friend class GameObject;
+  friend class Scene;
+
+  void addToFrameList(Component& c);
+  void removeFromFrameList(Component& c);
+  void queueStart(Component& c);
+
+  void runStarts();
+  void runFixedSteps();
+  template <class Fn> void forEachInFrameList(Fn fn);
+  void callOnDestroy(GameObject& object);
+  void compactFrameList();
+  void resumeRoutines(int pass);
+  void runDueCalls();
+  void runHooks(FramePhase phase);
+  void runDelayedDestructions();
+  void runDestructions();
+  void destroyNow(GameObject& object);
+  void destroyNow(Component& component);
+  void advanceAsyncLoads();
+  void applySceneSwap(std::shared_ptr<struct PendingScene> pending, LoadMode mode);
+  void unloadScene(Scene& scene);
+
+  WorldOptions options_;
+  std::filesystem::path assetsDir_;
+  Clock clock_;
+  TemplateLibrary templates_;
+  World* previous_ = nullptr;
+  std::vector<std::unique_ptr<Scene>> scenes_;  // the active scene first
+  std::unique_ptr<Scene> persistent_;
+
+  std::vector<Component*> frameList_;
+  bool frameListHasHoles_ = false;
+  std::vector<Ref<Component>> pendingStarts_;
+  std::vector<Ref<Component>> routineOwners_;
+  std::uint64_t routinePassId_ = 0;
+  std::vector<ScheduledCall> calls_;
+
+  struct DelayedDestroy {
+    Ref<GameObject> object;
+    Ref<Component> component;
+    double due;
+  };
+  std::vector<DelayedDestroy> delayed_;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+
+  struct Hook {
+    HookId id;
+    FramePhase phase;
+    std::function<void()> run;
+  };
+  std::vector<Hook> hooks_;
+  HookId nextHookId_ = 1;
+
+  std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
+  struct RequestedLoad {
+    std::string name;
+    LoadMode mode;
+  };
+  std::vector<RequestedLoad> requestedLoads_;
+};
+
+}  // namespace engine
