@@ -27,13 +27,15 @@ void GameObject::refreshActiveInHierarchy() {
   const bool nowActive = activeSelf_ && parentChainActive() && !destroyPending_;
   if (nowActive == activeInHierarchy_) return;
   activeInHierarchy_ = nowActive;
-  if (nowActive) {
-    activateComponents();
-    // By index: a hook may add children.
-    for (std::size_t i = 0; i < children_.size() && activeInHierarchy_; ++i) children_[i]->refreshActiveInHierarchy();
-  } else {
-    deactivateComponents();
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActiveInHierarchy();
+  if (nowActive) activateComponents();
+  else deactivateComponents();
+  // A snapshot: a hook may add, move or reparent children under the loop.
+  std::vector<Ref<GameObject>> snapshot;
+  snapshot.reserve(children_.size());
+  for (auto& child : children_) snapshot.emplace_back(child.get());
+  for (auto& child : snapshot) {
+    if (nowActive && !activeInHierarchy_) break;  // a hook deactivated this object
+    if (GameObject* c = child.get(); c && c->parent_ == this) c->refreshActiveInHierarchy();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/game_object.h"
+#include "platform/core/object.h"
 
 namespace engine {
 
@@ -35,7 +36,12 @@ std::unique_ptr<GameObject> Scene::takeRoot(GameObject& object) {
 
 void Scene::goLive() {
   live_ = true;
-  for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->refreshActiveInHierarchy();
+  // A snapshot: an Awake may move its object to another scene (kept across
+  // loads) or add roots, which changes roots_ under the loop.
+  std::vector<Ref<GameObject>> snapshot;
+  for (auto& root : roots_) snapshot.emplace_back(root.get());
+  for (auto& root : snapshot)
+    if (GameObject* o = root.get()) o->refreshActiveInHierarchy();
 }
 
 namespace {

@@ -8,9 +8,11 @@ void Clock::beginFrame(double realSeconds) {
   realSeconds = std::max(0.0, realSeconds);
   unscaledDelta_ = static_cast<float>(realSeconds);
   realtime_ += realSeconds;
-  deltaTime_ = std::min(static_cast<float>(realSeconds), maximumDeltaTime_) * timeScale_;
-  time_ += deltaTime_;
-  fixedAccumulator_ += deltaTime_;
+  // Summed in double so that a fixed frame time adds up to whole seconds.
+  const double scaled = std::min(realSeconds, static_cast<double>(maximumDeltaTime_)) * timeScale_;
+  deltaTime_ = static_cast<float>(scaled);
+  time_ += scaled;
+  fixedAccumulator_ += scaled;
   ++frameCount_;
 }
 

@@ -1,0 +1,140 @@
+#include "app/command_line.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace app {
+namespace {
+
+bool parseUnsigned(const std::string& text, std::uint64_t& out) {
+  if (text.empty() || text.front() == '-' || text.front() == '+') return false;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+bool parsePositiveSeconds(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0) return false;
+  out = v;
+  return true;
+}
+
+using ValueReader = std::function<std::string(Options&, const std::string&)>;
+
+const std::map<std::string, ValueReader>& valueFlags() {
+  static const std::map<std::string, ValueReader> flags{
+      {"--scene",
+       [](Options& o, const std::string& v) -> std::string {
+         if (v.empty()) return "--scene needs a scene name";
+         o.scene = v;
+         return {};
+       }},
+      {"--seed",
+       [](Options& o, const std::string& v) -> std::string {
+         std::uint64_t n;
+         if (!parseUnsigned(v, n)) return "--seed needs a whole number of 0 or more, not \"" + v + "\"";
+         o.seed = n;
+         return {};
+       }},
+      {"--data-dir",
+       [](Options& o, const std::string& v) -> std::string {
+         if (v.empty()) return "--data-dir needs a folder";
+         o.dataDir = v;
+         return {};
+       }},
+      {"--frames",
+       [](Options& o, const std::string& v) -> std::string {
+         std::uint64_t n;
+         if (!parseUnsigned(v, n) || n == 0 || n > INT64_MAX) return "--frames needs a whole number above 0, not \"" + v + "\"";
+         o.frames = static_cast<std::int64_t>(n);
+         return {};
+       }},
+      {"--seconds",
+       [](Options& o, const std::string& v) -> std::string {
+         double s;
+         if (!parsePositiveSeconds(v, s)) return "--seconds needs a number of seconds above 0, not \"" + v + "\"";
+         o.seconds = s;
+         return {};
+       }},
+  };
+  return flags;
+}
+
+const std::map<std::string, std::function<void(Options&)>>& switches() {
+  static const std::map<std::string, std::function<void(Options&)>> flags{
+      {"--headless", [](Options& o) { o.headless = true; }},
+      {"--dev", [](Options& o) { o.dev = true; }},
+      {"--help", [](Options& o) { o.help = true; }},
+      {"-h", [](Options& o) { o.help = true; }},
+  };
+  return flags;
+}
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
+  ParsedCommandLine result;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string flag = args[i];
+    std::optional<std::string> inlineValue;
+    if (auto eq = flag.find('='); eq != std::string::npos && flag.rfind("--", 0) == 0) {
+      inlineValue = flag.substr(eq + 1);
+      flag = flag.substr(0, eq);
+    }
+    if (auto s = switches().find(flag); s != switches().end() && !inlineValue) {
+      s->second(result.options);
+      continue;
+    }
+    auto v = valueFlags().find(flag);
+    if (v == valueFlags().end()) {
+      result.error = "unknown option \"" + args[i] + "\" (see --help)";
+      return result;
+    }
+    std::string value;
+    if (inlineValue) {
+      value = *inlineValue;
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      result.error = flag + " needs a value";
+      return result;
+    }
+    if (std::string error = v->second(result.options, value); !error.empty()) {
+      result.error = error;
+      return result;
+    }
+  }
+  return result;
+}
+
+std::string usage() {
+  return "Usage: grimfield [options]\n"
+         "  --headless        run without window, GL or audio device, at a fixed frame time\n"
+         "  --scene NAME      start in scene NAME (default Splash)\n"
+         "  --seed N          fix every random draw\n"
+         "  --data-dir DIR    keep the preference store and the log in DIR\n"
+         "                    (default $XDG_DATA_HOME/grimfield or ~/.local/share/grimfield)\n"
+         "  --frames N        stop after N frames\n"
+         "  --seconds S       stop after S seconds (simulated seconds when headless)\n"
+         "  --dev             development mode: debug lines in the log\n"
+         "  --help            show this text\n";
+}
+
+std::filesystem::path defaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "grimfield";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "grimfield";
+  return std::filesystem::current_path() / "grimfield-data";
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+// The executable's flags. `--flag value` and `--flag=value` both work.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string scene = "Splash";
+  std::optional<std::uint64_t> seed;
+  std::filesystem::path dataDir;  // empty: the XDG data directory
+  std::optional<std::int64_t> frames;
+  std::optional<double> seconds;  // of real time (headless: simulated real time)
+  bool dev = false;
+  bool help = false;
+};
+
+struct ParsedCommandLine {
+  Options options;
+  std::string error;  // empty when the line was understood
+};
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+std::string usage();
+
+// $XDG_DATA_HOME/grimfield, else ~/.local/share/grimfield, else ./grimfield-data.
+std::filesystem::path defaultDataDir();
+
+}  // namespace app

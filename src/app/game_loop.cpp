@@ -1,0 +1,95 @@
+#include "app/game_loop.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "app/components.h"
+#include "platform/core/random.h"
+#include "platform/device/device.h"
+#include "platform/log/log.h"
+#include "platform/scene/world.h"
+#include "platform/store/prefs.h"
+
+namespace app {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+std::atomic<bool> g_stopSignal{false};
+
+void onStopSignal(int) { g_stopSignal = true; }
+
+void prepareLog(const Options& options, const std::filesystem::path& dataDir) {
+  engine::log::setLevel(options.dev ? engine::log::Level::Debug : engine::log::Level::Info);
+  engine::log::setFile(dataDir / "grimfield.log");
+}
+
+void seedRandomness(const Options& options) {
+  if (options.seed) engine::Random::seed(*options.seed);
+  else engine::Random::seedFromSystem();
+  engine::log::info("random seed ", engine::Random::currentSeed());
+}
+
+bool runIsOver(const Options& options, engine::Clock& clock) {
+  if (g_stopSignal || engine::Device::quitRequested()) return true;
+  if (options.frames && clock.frameCount() >= *options.frames) return true;
+  if (options.seconds && clock.realtimeSinceStartup() + 1e-9 >= *options.seconds) return true;
+  return false;
+}
+
+// Headless: a fixed frame time, as fast as it goes. Otherwise real time,
+// paced to 60 frames per second.
+void runFrames(const Options& options, engine::World& world) {
+  using Steady = std::chrono::steady_clock;
+  auto last = Steady::now();
+  while (!runIsOver(options, world.clock())) {
+    if (options.headless) {
+      world.step(kFrameSeconds);
+      continue;
+    }
+    const auto due = last + std::chrono::duration<double>(kFrameSeconds);
+    std::this_thread::sleep_until(due);
+    const auto now = Steady::now();
+    world.step(std::chrono::duration<double>(now - last).count());
+    last = now;
+  }
+}
+
+}  // namespace
+
+int runGame(const Options& options) {
+  const std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+  prepareLog(options, dataDir);
+  engine::Device::setDevMode(options.dev);
+  engine::Device::clearQuitRequest();
+  seedRandomness(options);
+  std::signal(SIGINT, onStopSignal);
+  std::signal(SIGTERM, onStopSignal);
+
+  auto store = engine::openPrefStore(dataDir / "prefs.db");
+  engine::Prefs::use(store.get());
+  registerComponents();
+  if (!options.headless) engine::log::info("no window in this build yet: running the loop without one");
+
+  int status = 0;
+  {
+    engine::World world;
+    world.addHook(engine::FramePhase::FrameEnd, [] { engine::Prefs::commit(); });
+    if (auto error = world.loadSceneNow(options.scene)) {
+      engine::log::error("cannot start: ", *error);
+      status = 1;
+    } else {
+      runFrames(options, world);
+      engine::log::info("stopped after ", world.clock().frameCount(), " frames, ", world.clock().realtimeSinceStartup(),
+                        " s");
+    }
+  }
+  // Whatever the last frame and the teardown wrote reaches the file.
+  engine::Prefs::commit();
+  engine::Prefs::use(nullptr);
+  return status;
+}
+
+}  // namespace app

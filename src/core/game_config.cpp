@@ -1,0 +1,55 @@
+#include "core/game_config.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log/log.h"
+#include "platform/scene/world.h"
+
+namespace game_config {
+namespace {
+
+std::filesystem::path configFile() {
+  const engine::World* world = engine::World::current();
+  const std::filesystem::path assets = world ? world->assetsDir() : std::filesystem::path(GRIMFIELD_ASSETS_DIR);
+  return assets / "config" / "game.json";
+}
+
+int positiveInt(const nlohmann::json& doc, const char* member, int fallback, const std::filesystem::path& file) {
+  auto it = doc.find(member);
+  if (it == doc.end()) return fallback;
+  if (!it->is_number_integer() || it->get<int>() < 1) {
+    engine::log::error(file.string(), ": /", member, ": expected a whole number of at least 1; using ", fallback);
+    return fallback;
+  }
+  return it->get<int>();
+}
+
+Progression load() {
+  Progression p;
+  const auto file = configFile();
+  std::ifstream in(file);
+  if (!in) {
+    engine::log::error(file.string(), ": cannot be read; using built-in progression counts");
+    return p;
+  }
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    engine::log::error(file.string(), ": not a JSON object; using built-in progression counts");
+    return p;
+  }
+  p.missions = positiveInt(doc, "missions", p.missions, file);
+  p.levelsPerMission = positiveInt(doc, "levelsPerMission", p.levelsPerMission, file);
+  return p;
+}
+
+}  // namespace
+
+const Progression& progression() {
+  static const Progression p = load();
+  return p;
+}
+
+}  // namespace game_config

@@ -1,0 +1,44 @@
+#pragma once
+// Single-instance access for the hub. The newest constructed T becomes the
+// instance; if none exists, Instance() creates one on the holder object
+// "-SingletonManager", which is kept across scene loads.
+
+#include <functional>
+#include <utility>
+
+#include "platform/core/object.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+
+class SingletonManager {
+ public:
+  SingletonManager() = delete;
+  static inline engine::Ref<engine::GameObject> _gameobject;
+  // The holder, created (and kept across loads) when there is none alive.
+  static engine::GameObject& gameobject();
+};
+
+template <class T>
+class Singleton : public engine::Component {
+ public:
+  static inline engine::Ref<T> _instance;
+
+  Singleton() { _instance = engine::Ref<T>(static_cast<T*>(this)); }
+
+  static T& Instance() {
+    if (!_instance) SingletonManager::gameobject().template addComponent<T>();
+    return *_instance;
+  }
+
+  static void Instantiate() { _instance = engine::Ref<T>(&Instance()); }
+
+  // Runs `routine` on this component, then `action` (when given).
+  void ExcecuteAfterCoroutine(engine::Routine routine, std::function<void()> action) {
+    startRoutine(ExecuteAfterCoroutineActual(std::move(routine), std::move(action)));
+  }
+
+  engine::Routine ExecuteAfterCoroutineActual(engine::Routine routine, std::function<void()> action) {
+    co_await startRoutine(std::move(routine));
+    if (action) action();
+  }
+};
