@@ -1,0 +1,102 @@
+// Runs the real executable as a player or a script would.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sqlite3.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string output;
+};
+
+RunResult runGrimfield(const std::string& args) {
+  RunResult run;
+  const std::string command = std::string(GRIMFIELD_EXE) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+fs::path freshDir(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("grimfield-exe-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  return dir;
+}
+
+}  // namespace
+
+TEST(Executable, HeadlessRunForFiveSecondsExitsCleanlyAndKeepsItsDataInTheDataDir) {
+  const fs::path dir = freshDir("headless");
+  const RunResult run = runGrimfield("--headless --seconds 5 --seed 1 --data-dir " + dir.string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("scene \"Splash\" loaded"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("stopped after 300 frames"), std::string::npos) << run.output;
+
+  ASSERT_TRUE(fs::exists(dir / "prefs.db"));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* check = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+  sqlite3_finalize(check);
+  sqlite3_close(db);
+
+  std::ifstream log(dir / "grimfield.log");
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_NE(text.str().find("scene \"Splash\" loaded"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+TEST(Executable, BadCommandLinesAreRefusedWithStatusTwo) {
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"--bogus", "unknown option \"--bogus\""},
+      {"--seed", "--seed needs a value"},
+      {"--seed -3", "--seed needs a whole number"},
+      {"--seed=abc", "--seed needs a whole number"},
+      {"--frames 0", "--frames needs a whole number above 0"},
+      {"--seconds nan", "--seconds needs a number of seconds above 0"},
+      {"--seconds -1", "--seconds needs a number of seconds above 0"},
+      {"--headless=yes", "unknown option"},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = runGrimfield(c.args);
+    EXPECT_EQ(run.status, 2) << c.args;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << " printed: " << run.output;
+  }
+}
+
+TEST(Executable, HelpListsEveryFlag) {
+  const RunResult run = runGrimfield("--help");
+  EXPECT_EQ(run.status, 0);
+  for (const char* flag : {"--headless", "--scene", "--seed", "--data-dir", "--frames", "--seconds", "--dev", "--help"})
+    EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
+}
+
+TEST(Executable, AMissingStartSceneIsReportedAndTheRunFails) {
+  const fs::path dir = freshDir("missing");
+  const RunResult run = runGrimfield("--headless --frames 3 --scene NoSuchScene --data-dir " + dir.string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("NoSuchScene.json: cannot be read"), std::string::npos) << run.output;
+  fs::remove_all(dir);
+}
