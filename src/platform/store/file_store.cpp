@@ -1,0 +1,330 @@
+// The preference file: one SQLite table in WAL mode, read whole at open and
+// written once per frame.
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "platform/log/log.h"
+#include "platform/store/cached_store.h"
+#include "platform/store/damaged_file.h"
+#include "platform/store/prefs.h"
+
+namespace engine {
+namespace prefstore {
+namespace {
+
+namespace fs = std::filesystem;
+
+// How long a statement waits for another process to release the file before
+// it fails (a failed commit retries at the next frame).
+constexpr int kBusyTimeoutMs = 1000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
+    " WITHOUT ROWID";
+// What the table must look like, as listed by kDescribeColumns.
+const std::vector<std::string> kExpectedColumns = {"key (primary key)", "type", "value"};
+constexpr const char* kDescribeColumns =
+    "SELECT name || CASE pk WHEN 0 THEN '' ELSE ' (primary key)' END"
+    " FROM pragma_table_info('prefs') ORDER BY cid";
+constexpr const char* kListTables =
+    "SELECT name FROM sqlite_schema WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'";
+constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
+    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+struct CloseDb {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStatement {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
+using StatementHandle = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+// Why a file could not be used. A damaged file holds something that is not
+// a sound preference table; it is moved aside rather than used.
+struct OpenFailure {
+  bool damaged = false;
+  std::string reason;
+};
+using Step = std::optional<OpenFailure>;  // nullopt: the step worked
+
+bool isDamage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+OpenFailure failureOf(sqlite3* db, int code) { return {isDamage(code), sqlite3_errmsg(db)}; }
+
+std::string joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+  return "[" + text + "]";
+}
+
+std::string bytesOf(sqlite3_stmt* row, int column) {
+  const void* bytes = sqlite3_column_blob(row, column);
+  const int size = sqlite3_column_bytes(row, column);
+  return bytes ? std::string(static_cast<const char*>(bytes), size) : std::string();
+}
+
+Step exec(sqlite3* db, const char* sql) {
+  const int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return failureOf(db, code);
+  return std::nullopt;
+}
+
+Step prepare(sqlite3* db, const char* sql, StatementHandle& statement) {
+  sqlite3_stmt* raw = nullptr;
+  const int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  statement.reset(raw);
+  if (code != SQLITE_OK) return failureOf(db, code);
+  return std::nullopt;
+}
+
+// Runs a query whose rows are one text column each.
+Step textRows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+  StatementHandle statement;
+  if (Step failure = prepare(db, sql, statement)) return failure;
+  int code;
+  while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) rows.push_back(bytesOf(statement.get(), 0));
+  if (code != SQLITE_DONE) return failureOf(db, code);
+  return std::nullopt;
+}
+
+Step checkIntegrity(sqlite3* db) {
+  std::vector<std::string> problems;
+  if (Step failure = textRows(db, "PRAGMA quick_check", problems)) return failure;
+  if (problems == std::vector<std::string>{"ok"}) return std::nullopt;
+  return OpenFailure{true, "integrity check failed: " + (problems.empty() ? "no result" : problems.front())};
+}
+
+// An empty database becomes ours; one with any other table is someone else's.
+Step checkShape(sqlite3* db) {
+  std::vector<std::string> tables;
+  if (Step failure = textRows(db, kListTables, tables)) return failure;
+  if (tables.empty()) return std::nullopt;
+  if (tables != std::vector<std::string>{"prefs"}) return OpenFailure{true, "holds foreign tables " + joined(tables)};
+  std::vector<std::string> columns;
+  if (Step failure = textRows(db, kDescribeColumns, columns)) return failure;
+  if (columns == kExpectedColumns) return std::nullopt;
+  return OpenFailure{true, "table prefs has columns " + joined(columns) + " instead of " + joined(kExpectedColumns)};
+}
+
+Step configure(sqlite3* db, const fs::path& file) {
+  std::vector<std::string> mode;
+  if (Step failure = textRows(db, "PRAGMA journal_mode=WAL", mode)) return failure;
+  if (mode != std::vector<std::string>{"wal"}) {
+    log::warning("preference file ", file, " cannot use WAL mode (", joined(mode), "); commits get slower");
+  }
+  // Progress must survive a power cut, not only a crash.
+  if (Step failure = exec(db, "PRAGMA synchronous=FULL")) return failure;
+  return exec(db, kCreateTable);
+}
+
+// SQLite keeps a NaN as NULL, so a NULL float is read back as NaN.
+std::optional<Value> decodeValue(sqlite3_stmt* row) {
+  const int storage = sqlite3_column_type(row, 2);
+  switch (sqlite3_column_int64(row, 1)) {
+    case static_cast<int>(ValueType::Int): {
+      const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+      if (storage != SQLITE_INTEGER || value < std::numeric_limits<std::int32_t>::min() ||
+          value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+      }
+      return Value(static_cast<std::int32_t>(value));
+    }
+    case static_cast<int>(ValueType::Float):
+      if (storage == SQLITE_NULL) return Value(std::numeric_limits<float>::quiet_NaN());
+      if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return std::nullopt;
+      return Value(static_cast<float>(sqlite3_column_double(row, 2)));
+    case static_cast<int>(ValueType::String):
+      if (storage != SQLITE_TEXT && storage != SQLITE_BLOB) return std::nullopt;
+      return Value(bytesOf(row, 2));
+  }
+  return std::nullopt;
+}
+
+int bindValue(sqlite3_stmt* statement, const Value& value) {
+  const int code = sqlite3_bind_int(statement, 2, static_cast<int>(typeOf(value)));
+  if (code != SQLITE_OK) return code;
+  if (const auto* number = std::get_if<std::int32_t>(&value)) return sqlite3_bind_int(statement, 3, *number);
+  if (const auto* real = std::get_if<float>(&value)) return sqlite3_bind_double(statement, 3, *real);
+  const std::string& text = std::get<std::string>(value);
+  return sqlite3_bind_text64(statement, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+class FilePrefStore final : public CachedPrefStore {
+ public:
+  FilePrefStore(fs::path file, DbHandle db) : file_(std::move(file)), db_(std::move(db)) {}
+
+  ~FilePrefStore() override {
+    if (table().pendingKeys().empty() || commit()) return;
+    log::error("preference file ", file_, ": ", table().pendingKeys().size(), " changes were never saved");
+  }
+
+  // Reads every row into memory and gets the write statement ready.
+  Step load() {
+    StatementHandle select;
+    if (Step failure = prepare(db_.get(), kSelectAll, select)) return failure;
+    int code;
+    while ((code = sqlite3_step(select.get())) == SQLITE_ROW) loadRow(select.get());
+    if (code != SQLITE_DONE) return failureOf(db_.get(), code);
+    return prepare(db_.get(), kUpsert, upsert_);
+  }
+
+  bool commit() override {
+    if (table().pendingKeys().empty()) return true;
+    if (std::optional<std::string> failure = writePending()) {
+      reportFailedCommit(*failure);
+      return false;
+    }
+    table().clearPending();
+    reportRecovery();
+    return true;
+  }
+
+  const fs::path& path() const override { return file_; }
+
+ private:
+  void loadRow(sqlite3_stmt* row) {
+    std::string key = bytesOf(row, 0);
+    if (std::optional<Value> value = decodeValue(row)) {
+      table().load(std::move(key), std::move(*value));
+    } else {
+      log::warning("preference file ", file_, ": ignoring unreadable value of \"", key, "\"");
+    }
+  }
+
+  // nullopt when every pending row is in the file; otherwise SQLite's reason.
+  std::optional<std::string> writePending() {
+    sqlite3* db = db_.get();
+    bool written = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (auto key = table().pendingKeys().begin(); written && key != table().pendingKeys().end(); ++key) {
+      written = writeRow(*key);
+    }
+    written = written && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (written) return std::nullopt;
+    std::string reason = sqlite3_errmsg(db);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return reason;
+  }
+
+  bool writeRow(const std::string& key) {
+    sqlite3_stmt* statement = upsert_.get();
+    sqlite3_reset(statement);
+    const bool bound = sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) ==
+                           SQLITE_OK &&
+                       bindValue(statement, *table().find(key)) == SQLITE_OK;
+    const bool done = bound && sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return done;
+  }
+
+  // One line per run of failures: a full disk fails every frame.
+  void reportFailedCommit(const std::string& reason) {
+    if (failedCommits_++ > 0) return;
+    log::error("cannot save preferences to ", file_, ": ", reason, "; keeping ", table().pendingKeys().size(),
+               " changes to retry at the next commit");
+  }
+
+  void reportRecovery() {
+    if (failedCommits_ == 0) return;
+    log::info("saved preferences to ", file_, " again after ", failedCommits_, " failed commits");
+    failedCommits_ = 0;
+  }
+
+  fs::path file_;
+  DbHandle db_;  // declared before upsert_, so the statement is finalized first
+  StatementHandle upsert_;
+  int failedCommits_ = 0;
+};
+
+// Refuses a foreign file before SQLite opens it: given a "-wal" next to it,
+// SQLite would rewrite the "-shm" before it found out.
+Step checkHeader(const fs::path& file) {
+  static constexpr char kHeader[] = "SQLite format 3";  // with its zero byte: 16 bytes
+  std::ifstream in(file, std::ios::binary);
+  char start[sizeof kHeader] = {};
+  in.read(start, sizeof start);
+  const std::streamsize got = in.gcount();
+  if (got == 0) return std::nullopt;  // absent, empty or unreadable: SQLite decides
+  if (got == sizeof start && std::memcmp(start, kHeader, sizeof kHeader) == 0) return std::nullopt;
+  return OpenFailure{true, "file is not a database (no SQLite header)"};
+}
+
+// The connection keeps the file as it found it until the file is known to
+// be ours: no checkpoint on close, so a damaged file moves aside untouched.
+Step connect(const fs::path& file, DbHandle& db) {
+  sqlite3* raw = nullptr;
+  const int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  db.reset(raw);
+  if (code != SQLITE_OK) return OpenFailure{false, raw ? sqlite3_errmsg(raw) : "out of memory"};
+  if (sqlite3_db_readonly(raw, "main") == 1) return OpenFailure{false, "the file is read-only"};
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  return std::nullopt;
+}
+
+using OpenResult = std::variant<std::unique_ptr<FilePrefStore>, OpenFailure>;
+
+OpenResult tryOpen(const fs::path& file) {
+  if (Step failure = checkHeader(file)) return *failure;
+  DbHandle db;
+  if (Step failure = connect(file, db)) return *failure;
+  for (auto check : {checkIntegrity, checkShape}) {
+    if (Step failure = check(db.get())) return *failure;
+  }
+  if (Step failure = configure(db.get(), file)) return *failure;
+  sqlite3* raw = db.get();
+  auto store = std::make_unique<FilePrefStore>(file, std::move(db));
+  if (Step failure = store->load()) return *failure;
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return store;
+}
+
+// Moves a damaged file aside and opens a fresh one in its place.
+OpenResult replaceDamaged(const fs::path& file, const std::string& reason) {
+  std::string moveError;
+  std::optional<fs::path> movedTo = moveAside(file, moveError);
+  if (!movedTo) return OpenFailure{false, "damaged (" + reason + ") and cannot be moved aside: " + moveError};
+  log::error("preference file ", file, " is damaged (", reason, "); moved it to ", *movedTo,
+             " and starting with empty preferences");
+  return tryOpen(file);
+}
+
+void createParentDirectory(const fs::path& file) {
+  std::error_code ignored;  // a missing directory shows up as a failed open
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ignored);
+}
+
+}  // namespace
+}  // namespace prefstore
+
+std::unique_ptr<PrefStore> openPrefStore(const std::filesystem::path& file) {
+  using namespace prefstore;
+  createParentDirectory(file);
+  OpenResult result = tryOpen(file);
+  if (const auto* failure = std::get_if<OpenFailure>(&result); failure && failure->damaged) {
+    result = replaceDamaged(file, failure->reason);
+  }
+  if (const auto* failure = std::get_if<OpenFailure>(&result)) {
+    log::error("cannot use preference file ", file, ": ", failure->reason,
+               "; preferences live in memory for this run and start from defaults");
+    return makeMemoryPrefStore();
+  }
+  return std::move(std::get<std::unique_ptr<FilePrefStore>>(result));
+}
+
+}  // namespace engine
