@@ -35,6 +35,8 @@ namespace engine {
 class GameObject;
 class Transform;
 class World;
+class Collider;
+struct Collision;
 
 enum class SendOptions { RequireReceiver, DontRequireReceiver };
 
@@ -88,6 +90,14 @@ class Component : public Object {
   virtual void OnGUI() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // Physics, after each fixed step, on every component of the objects
+  // involved: a trigger volume and what entered it, or two colliding bodies.
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerStay(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
+  virtual void OnCollisionEnter(const Collision& collision) {}
+  virtual void OnCollisionStay(const Collision& collision) {}
+  virtual void OnCollisionExit(const Collision& collision) {}
 
  private:
   friend class GameObject;

@@ -66,6 +66,8 @@ World::~World() {
   runDestructions();
   scenes_.clear();
   persistent_.reset();
+  hooks_.clear();
+  while (!services_.empty()) services_.pop_back();  // newest first: later services may use earlier ones
   g_current = previous_;
 }
 

@@ -42,6 +42,14 @@ struct ScheduledCall;
 
 enum class FramePhase { FrameStart, FixedStep, Render, FrameEnd };
 
+// An engine service that lives as long as its world (physics, navigation,
+// audio, ...): made on first use with World::service<S>(), constructed as
+// S(World&), destroyed after every scene object is gone.
+class WorldService {
+ public:
+  virtual ~WorldService() = default;
+};
+
 enum class LoadMode { Single, Additive };
 
 // Progress of a scene loaded over several frames.
@@ -108,6 +116,20 @@ class World {
   // Moves the object's root to the persistent scene.
   void dontDestroyOnLoad(GameObject& object);
 
+  // --- services ---
+  template <class S> S& service() {
+    if (S* existing = findService<S>()) return *existing;
+    auto owned = std::make_unique<S>(*this);
+    S& ref = *owned;
+    services_.push_back(std::move(owned));
+    return ref;
+  }
+  template <class S> S* findService() const {
+    for (auto& s : services_)
+      if (auto* typed = dynamic_cast<S*>(s.get())) return typed;
+    return nullptr;
+  }
+
   // --- the frame ---
   void step(double realSeconds);
   using HookId = std::uint64_t;
@@ -147,6 +169,7 @@ class World {
   void applySceneSwap(std::shared_ptr<struct PendingScene> pending, LoadMode mode);
   void unloadScene(Scene& scene);
 
+  std::vector<std::unique_ptr<WorldService>> services_;
   WorldOptions options_;
   std::filesystem::path assetsDir_;
   Clock clock_;

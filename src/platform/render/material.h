@@ -1,0 +1,25 @@
+#pragma once
+// Materials: a shader by name, a colour and a main texture. Shared by the
+// renderers that hold the same pointer; changing one changes them all.
+
+#include <memory>
+#include <string>
+
+#include "platform/core/math.h"
+
+namespace engine {
+
+struct Material {
+  std::string shader = "Standard";  // e.g. "Standard", "Unlit", "Particles/Additive"
+  Color color{1, 1, 1, 1};
+  std::string mainTexture;          // asset path, empty for none
+};
+
+using MaterialRef = std::shared_ptr<Material>;
+inline MaterialRef makeMaterial(std::string shader) {
+  auto m = std::make_shared<Material>();
+  m->shader = std::move(shader);
+  return m;
+}
+
+}  // namespace engine
