@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev sqlite3
   nlohmann-json3-dev libglm-dev
+  libbullet-dev librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -159,6 +159,7 @@ void World::step(double realSeconds) {
   resumeRoutines(0);
   runDueCalls();
   forEachInFrameList([](Component& c) { c.LateUpdate(); });
+  runHooks(FramePhase::BeforeGui);
   forEachInFrameList([](Component& c) { c.OnGUI(); });
   runHooks(FramePhase::Render);
   resumeRoutines(1);

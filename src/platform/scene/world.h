@@ -10,7 +10,7 @@
 //   4. routines     resumed after Update (game/real time, next frame, conditions)
 //   5. calls        scheduled calls that are due
 //   6. LateUpdate
-//   7. GUI pass     OnGUI, then the Render hooks
+//   7. GUI pass     BeforeGui hooks, OnGUI, then the Render hooks
 //   8. end of frame routines waiting for the end of the frame
 //   9. destruction  delayed destructions that are due, then every destruction
 //                   requested this frame (OnDisable, OnDestroy, freed)
@@ -40,7 +40,7 @@ class GameObject;
 class Transform;
 struct ScheduledCall;
 
-enum class FramePhase { FrameStart, FixedStep, Render, FrameEnd };
+enum class FramePhase { FrameStart, FixedStep, BeforeGui, Render, FrameEnd };
 
 // An engine service that lives as long as its world (physics, navigation,
 // audio, ...): made on first use with World::service<S>(), constructed as
