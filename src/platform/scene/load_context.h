@@ -57,6 +57,11 @@ class LoadContext {
   // A template by name, loaded and checked now; fails the load if broken.
   TemplateRef requireTemplate(std::string_view name);
 
+  // The templates whose copies are being built around this point, outermost
+  // first: a template found inside itself is refused, not copied forever.
+  void setExpanding(std::vector<std::string> names) { expanding_ = std::move(names); }
+  const std::vector<std::string>& expanding() const { return expanding_; }
+
  private:
   std::string file_;
   TemplateLibrary* templates_;
@@ -67,6 +72,7 @@ class LoadContext {
   };
   std::vector<Deferred> deferred_;
   std::vector<GameObject*> roots_;
+  std::vector<std::string> expanding_;
 };
 
 }  // namespace engine

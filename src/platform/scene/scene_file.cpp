@@ -1,5 +1,6 @@
 #include "platform/scene/scene_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -121,12 +122,17 @@ std::unique_ptr<GameObject> buildTemplateInstance(const json& node, LoadContext&
     FieldCodec<std::string>::read(name, node["template"], ctx);
   }
   TemplateRef t;
+  std::vector<std::string> expanding = ctx.expanding();
   {
     auto guard = ctx.at("template");
+    if (std::find(expanding.begin(), expanding.end(), name) != expanding.end())
+      ctx.fail("template \"" + name + "\" contains itself");
     t = ctx.requireTemplate(name);
   }
   // The template's own references resolve inside the template.
   LoadContext inner(t->file().string(), ctx.templates());
+  expanding.push_back(name);
+  inner.setExpanding(std::move(expanding));
   std::unique_ptr<GameObject> o;
   try {
     o = buildTemplate(t->root(), inner);

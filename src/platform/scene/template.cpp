@@ -22,6 +22,7 @@ TemplateRef TemplateLibrary::get(std::string_view name, std::string& error) {
     loading_[std::string(name)] = t;
     // A trial build checks every field and reference now.
     LoadContext ctx(file.string(), this);
+    ctx.setExpanding({std::string(name)});
     scene_file::buildTemplate(*root, ctx);
     loading_.erase(std::string(name));
     cache_[std::string(name)] = t;

@@ -1,6 +1,7 @@
 #include "platform/scene/world.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/log/log.h"
 #include "platform/scene/component.h"
@@ -67,6 +68,7 @@ World::~World() {
   scenes_.clear();
   persistent_.reset();
   hooks_.clear();
+  sceneHooks_.clear();
   while (!services_.empty()) services_.pop_back();  // newest first: later services may use earlier ones
   g_current = previous_;
 }
@@ -150,6 +152,7 @@ void World::dontDestroyOnLoad(GameObject& object) {
 // --- the frame -------------------------------------------------------------------
 
 void World::step(double realSeconds) {
+  deferSwaps_ = true;
   clock_.beginFrame(realSeconds);
   runHooks(FramePhase::FrameStart);
   runStarts();
@@ -165,6 +168,7 @@ void World::step(double realSeconds) {
   resumeRoutines(1);
   runDelayedDestructions();
   runDestructions();
+  deferSwaps_ = false;
   advanceAsyncLoads();
   compactFrameList();
   runHooks(FramePhase::FrameEnd);
@@ -308,8 +312,18 @@ World::HookId World::addHook(FramePhase phase, std::function<void()> hook) {
   return nextHookId_++;
 }
 
+World::HookId World::addSceneHook(std::function<void(Scene&, SceneEvent)> hook) {
+  sceneHooks_.push_back({nextHookId_, std::move(hook)});
+  return nextHookId_++;
+}
+
+void World::runSceneHooks(Scene& scene, SceneEvent event) {
+  for (std::size_t i = 0; i < sceneHooks_.size(); ++i) sceneHooks_[i].run(scene, event);
+}
+
 void World::removeHook(HookId id) {
   std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+  std::erase_if(sceneHooks_, [id](const SceneHook& h) { return h.id == id; });
 }
 
 // --- destruction -------------------------------------------------------------------
@@ -395,6 +409,13 @@ std::optional<std::string> World::loadSceneNow(std::string_view name, LoadMode m
     log::error("scene \"", name, "\" refused: ", e.what());
     return std::string(e.what());
   }
+  if (deferSwaps_) {
+    // Swapping now would free the caller's own object under it.
+    log::warning("scene \"", name, "\" loaded from a hook, routine or call: it takes over at the end of the frame",
+                 " (use loadScene there)");
+    swapsAtFrameEnd_.push_back({std::move(pending), mode});
+    return std::nullopt;
+  }
   applySceneSwap(std::move(pending), mode);
   return std::nullopt;
 }
@@ -414,8 +435,15 @@ void World::advanceAsyncLoads() {
   requestedLoads_.clear();
   for (auto& r : requested) loadSceneNow(r.name, r.mode);
 
-  // One stage per frame: read, build, then swap.
-  for (auto& load : asyncLoads_) {
+  auto swaps = std::move(swapsAtFrameEnd_);
+  swapsAtFrameEnd_.clear();
+  for (auto& swap : swaps) applySceneSwap(std::move(swap.pending), swap.mode);
+
+  // One stage per frame: read, build, then swap. By index over the loads
+  // known now: a scene going live may start another load from an Awake.
+  const std::size_t n = asyncLoads_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::shared_ptr<AsyncSceneLoad> load = asyncLoads_[i];
     try {
       switch (load->stage_) {
         case 0:
@@ -444,10 +472,13 @@ void World::advanceAsyncLoads() {
 }
 
 void World::unloadScene(Scene& scene) {
+  runSceneHooks(scene, SceneEvent::Unloading);
   while (!scene.roots_.empty()) destroyNow(*scene.roots_.back());
 }
 
 void World::applySceneSwap(std::shared_ptr<PendingScene> pending, LoadMode mode) {
+  // Its OnDisable, OnDestroy and Awake hooks must not start a nested swap.
+  const bool wasDeferring = std::exchange(deferSwaps_, true);
   auto scene = std::make_unique<Scene>(pending->name, this);
   for (auto& root : pending->roots) scene->adoptRoot(std::move(root), false);
   pending->roots.clear();
@@ -456,11 +487,14 @@ void World::applySceneSwap(std::shared_ptr<PendingScene> pending, LoadMode mode)
     runDestructions();
     scenes_.clear();
     scenes_.push_back(std::move(scene));
+    runSceneHooks(*scenes_.front(), SceneEvent::Loaded);
     scenes_.front()->goLive();
   } else {
     scenes_.push_back(std::move(scene));
+    runSceneHooks(*scenes_.back(), SceneEvent::Loaded);
     scenes_.back()->goLive();
   }
+  deferSwaps_ = wasDeferring;
   log::info("scene \"", pending->name, "\" loaded");
 }
 

@@ -42,6 +42,12 @@ struct ScheduledCall;
 
 enum class FramePhase { FrameStart, FixedStep, BeforeGui, Render, FrameEnd };
 
+// What a scene hook is told (World::addSceneHook).
+enum class SceneEvent {
+  Loaded,     // its objects are built and placed; their Awake and OnEnable run right after
+  Unloading,  // its objects are destroyed right after
+};
+
 // An engine service that lives as long as its world (physics, navigation,
 // audio, ...): made on first use with World::service<S>(), constructed as
 // S(World&), destroyed after every scene object is gone.
@@ -98,6 +104,8 @@ class World {
 
   // Loads assets/scenes/<name>.json now. On failure the world is unchanged
   // and the reason (file, JSON path, what was wrong) is returned and logged.
+  // Called during a frame or a scene swap (from a hook, routine or call), it
+  // reads and checks the file now but swaps at the end of the frame.
   std::optional<std::string> loadSceneNow(std::string_view name, LoadMode mode = LoadMode::Single);
   // Loads at the end of this frame (objects never vanish mid-frame).
   void loadScene(std::string_view name, LoadMode mode = LoadMode::Single);
@@ -134,7 +142,10 @@ class World {
   void step(double realSeconds);
   using HookId = std::uint64_t;
   HookId addHook(FramePhase phase, std::function<void()> hook);
-  void removeHook(HookId id);
+  // Called for every scene loaded from a file or unloaded, so that services
+  // ready their per-scene data (the navigation mesh) before the objects wake.
+  HookId addSceneHook(std::function<void(Scene&, SceneEvent)> hook);
+  void removeHook(HookId id);  // either kind
 
   // --- used by components ---
   void scheduleCall(Component& target, std::string_view op, float delay, float repeatRate);
@@ -161,6 +172,7 @@ class World {
   void resumeRoutines(int pass);
   void runDueCalls();
   void runHooks(FramePhase phase);
+  void runSceneHooks(Scene& scene, SceneEvent event);
   void runDelayedDestructions();
   void runDestructions();
   void destroyNow(GameObject& object);
@@ -200,6 +212,11 @@ class World {
     std::function<void()> run;
   };
   std::vector<Hook> hooks_;
+  struct SceneHook {
+    HookId id;
+    std::function<void(Scene&, SceneEvent)> run;
+  };
+  std::vector<SceneHook> sceneHooks_;
   HookId nextHookId_ = 1;
 
   std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
@@ -208,6 +225,14 @@ class World {
     LoadMode mode;
   };
   std::vector<RequestedLoad> requestedLoads_;
+  struct CheckedLoad {
+    std::shared_ptr<struct PendingScene> pending;
+    LoadMode mode;
+  };
+  std::vector<CheckedLoad> swapsAtFrameEnd_;  // loadSceneNow during a frame
+  // While a frame runs (up to its destructions) or a swap runs its hooks:
+  // loadSceneNow then waits for the end of the frame.
+  bool deferSwaps_ = false;
 };
 
 }  // namespace engine
