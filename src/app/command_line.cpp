@@ -59,6 +59,20 @@ const std::map<std::string, ValueReader>& valueFlags() {
          o.frames = static_cast<std::int64_t>(n);
          return {};
        }},
+      {"--level",
+       [](Options& o, const std::string& v) -> std::string {
+         std::uint64_t n;
+         if (!parseUnsigned(v, n) || n == 0 || n > 1000) return "--level needs a level number from 1 to 1000, not \"" + v + "\"";
+         o.level = static_cast<int>(n);
+         return {};
+       }},
+      {"--autoplay",
+       [](Options& o, const std::string& v) -> std::string {
+         if (v == "fire") o.autoplay = Options::Autoplay::Fire;
+         else if (v == "idle") o.autoplay = Options::Autoplay::Idle;
+         else return "--autoplay takes no value or =idle, not \"" + v + "\"";
+         return {};
+       }},
       {"--seconds",
        [](Options& o, const std::string& v) -> std::string {
          double s;
@@ -90,6 +104,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (auto eq = flag.find('='); eq != std::string::npos && flag.rfind("--", 0) == 0) {
       inlineValue = flag.substr(eq + 1);
       flag = flag.substr(0, eq);
+    }
+    if (flag == "--autoplay" && !inlineValue) {
+      result.options.autoplay = Options::Autoplay::Fire;
+      continue;
     }
     if (auto s = switches().find(flag); s != switches().end() && !inlineValue) {
       s->second(result.options);
@@ -126,6 +144,9 @@ std::string usage() {
          "                    (default $XDG_DATA_HOME/grimfield or ~/.local/share/grimfield)\n"
          "  --frames N        stop after N frames\n"
          "  --seconds S       stop after S seconds (simulated seconds when headless)\n"
+         "  --level N         the level a battle plays when started here (default 1)\n"
+         "  --autoplay[=idle] a bot plays the battle (idle: it never fires), prints a\n"
+         "                    summary line at the end and exits\n"
          "  --dev             development mode: debug lines in the log\n"
          "  --help            show this text\n";
 }

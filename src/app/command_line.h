@@ -18,6 +18,8 @@ struct Options {
   std::optional<double> seconds;  // of real time (headless: simulated real time)
   bool dev = false;
   bool help = false;
+  int level = 1;  // the level a battle started from the command line plays
+  enum class Autoplay { Off, Fire, Idle } autoplay = Autoplay::Off;
 };
 
 struct ParsedCommandLine {

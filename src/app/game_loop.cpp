@@ -5,7 +5,9 @@
 #include <csignal>
 #include <thread>
 
+#include "app/autoplay.h"
 #include "app/components.h"
+#include "core/game_controller.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
@@ -57,6 +59,13 @@ void runFrames(const Options& options, engine::World& world) {
   }
 }
 
+void addAutoplay(const Options& options, engine::World& world) {
+  if (options.autoplay == Options::Autoplay::Off) return;
+  engine::GameObject& bot = world.createObject("-AutoPlayer");
+  world.dontDestroyOnLoad(bot);
+  bot.addComponent<AutoPlayer>().fires = options.autoplay == Options::Autoplay::Fire;
+}
+
 }  // namespace
 
 int runGame(const Options& options) {
@@ -77,6 +86,8 @@ int runGame(const Options& options) {
   {
     engine::World world;
     world.addHook(engine::FramePhase::FrameEnd, [] { engine::Prefs::commit(); });
+    Game_Controller::Instance().selected_Level = options.level;
+    addAutoplay(options, world);
     if (auto error = world.loadSceneNow(options.scene)) {
       engine::log::error("cannot start: ", *error);
       status = 1;

@@ -1,5 +1,7 @@
 #include "core/constants.h"
 
+#include "audio/sound_controller.h"
+
 #include "core/game_controller.h"
 #include "core/keys.h"
 #include "core/single_instance.h"
@@ -20,10 +22,24 @@ void Constants::_Set_Sensitivity_Bar(float value) { keys::write(keys::Rotation_S
 
 float Constants::_Get_Sensitivity_Bar() const { return keys::read(keys::Rotation_Sensitivity); }
 
-void Constants::_Set_Sound_Status(int soundValue) { keys::write(keys::SoundValue, soundValue > 1 ? 1 : soundValue); }
+void Constants::_Set_Sound_Status(int soundValue) {
+  keys::write(keys::SoundValue, soundValue > 1 ? 1 : soundValue);
+  // The click itself stays silent when the new setting is off.
+  if (Sound_Controller* sound = Game_Controller::Instance().ref_soundController.get()) sound->_BtnSound();
+}
 
 bool Constants::_Get_Sound_Status() const { return keys::read(keys::SoundValue) == 0; }
 
-void Constants::_Set_Music_Status(int musicValue) { keys::write(keys::MusicValue, musicValue > 1 ? 1 : musicValue); }
+void Constants::_Set_Music_Status(int musicValue) {
+  const int stored = musicValue > 1 ? 1 : musicValue;
+  keys::write(keys::MusicValue, stored);
+  Sound_Controller* sound = Game_Controller::Instance().ref_soundController.get();
+  if (!sound) return;
+  if (stored != 0) {
+    if (sound->ref_AudioSourceBG) sound->ref_AudioSourceBG->stop();
+  } else {
+    sound->Play_backGroundMusic();
+  }
+}
 
 bool Constants::_Get_Music_Status() const { return keys::read(keys::MusicValue) == 0; }

@@ -50,6 +50,18 @@ Quat lookRotation(const Vec3& forwardIn, const Vec3& upIn) {
   return glm::normalize(glm::quat_cast(m));
 }
 
+Quat fromToRotation(const Vec3& fromIn, const Vec3& toIn) {
+  const Vec3 from = glm::normalize(fromIn), to = glm::normalize(toIn);
+  const float cosine = glm::dot(from, to);
+  if (cosine > 0.999999f) return Quat(1, 0, 0, 0);
+  if (cosine < -0.999999f) {
+    Vec3 side = glm::cross(axis::right, from);
+    if (glm::dot(side, side) < 1e-6f) side = glm::cross(axis::up, from);
+    return glm::angleAxis(glm::pi<float>(), glm::normalize(side));
+  }
+  return glm::normalize(glm::angleAxis(std::acos(cosine), glm::normalize(glm::cross(from, to))));
+}
+
 Quat angleAxis(float degrees, const Vec3& ax) { return glm::angleAxis(glm::radians(degrees), glm::normalize(ax)); }
 
 }  // namespace engine

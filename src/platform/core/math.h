@@ -32,5 +32,7 @@ Vec3 eulerFromQuat(const Quat& q);
 // Rotation that turns +Z toward `forward` with +Y as close to `up` as it can.
 Quat lookRotation(const Vec3& forward, const Vec3& up = axis::up);
 Quat angleAxis(float degrees, const Vec3& axis);
+// The shortest rotation that turns direction `from` into `to`.
+Quat fromToRotation(const Vec3& from, const Vec3& to);
 
 }  // namespace engine

@@ -148,21 +148,25 @@ class Reflector {
  public:
   explicit Reflector(TypeInfo& info) : info_(info) {}
 
-  template <class F> Reflector& field(std::string name, F T::*member) {
+  // B is T or a base of T that has no table of its own (a shared template base).
+  template <class F, class B> Reflector& field(std::string name, F B::*member) {
+    static_assert(std::is_base_of_v<B, T>);
     info_.fields.push_back(FieldInfo{std::move(name), [member](void* self, const nlohmann::json& j, LoadContext& ctx) {
                                        FieldCodec<F>::read(static_cast<T*>(self)->*member, j, ctx);
                                      }});
     return *this;
   }
 
-  Reflector& op(std::string name, void (T::*fn)()) {
+  template <class B> Reflector& op(std::string name, void (B::*fn)()) {
+    static_assert(std::is_base_of_v<B, T>);
     info_.operations.push_back(Operation{std::move(name), false, [fn](Component& c, const Value&) {
                                            (static_cast<T&>(c).*fn)();
                                          }});
     return *this;
   }
 
-  template <class A> Reflector& op(std::string name, void (T::*fn)(A)) {
+  template <class B, class A> Reflector& op(std::string name, void (B::*fn)(A)) {
+    static_assert(std::is_base_of_v<B, T>);
     using Arg = std::remove_cvref_t<A>;
     info_.operations.push_back(Operation{std::move(name), true, [fn](Component& c, const Value& v) {
                                            (static_cast<T&>(c).*fn)(valueAs<Arg>(v));

@@ -1,0 +1,83 @@
+#include "actors/aim_feedback.h"
+
+#include "actors/player_controller.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/render/gui.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screen.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/reflect.h"
+
+ENGINE_REFLECT(Camera_CrossAlerter) { r.field("ref_crossHair", &Camera_CrossAlerter::ref_crossHair); }
+
+void Camera_CrossAlerter::Update() {
+  auto hit = centreOfScreenHit();
+  if (!hit || !ref_crossHair) return;
+  const bool enemy = hit->transform().root().gameObject().compareTag("Enemy");
+  ref_crossHair->color = enemy ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1};
+}
+
+ENGINE_REFLECT(Crosshair_e) {
+  r.field("image", &Crosshair_e::image);
+  r.field("size", &Crosshair_e::size);
+  r.field("max_angle", &Crosshair_e::max_angle);
+  r.field("min_angle", &Crosshair_e::min_angle);
+  r.field("lookHeight", &Crosshair_e::lookHeight);
+  r.op("LookHeight", &Crosshair_e::LookHeight);
+}
+
+void Crosshair_e::OnGUI() {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  const engine::Vec3 screen = camera->worldToScreenPoint(transform().position());
+  const float side = static_cast<float>(size);
+  engine::GUI::drawTexture(screen.x, static_cast<float>(engine::Screen::height()) - screen.y - lookHeight, side, side, image);
+}
+
+void Crosshair_e::LookHeight(float value) {
+  const float raised = lookHeight + value;
+  if (raised > max_angle || raised < min_angle) return;
+  lookHeight = raised;
+}
+
+ENGINE_REFLECT(LaserScript) {
+  r.field("c1", &LaserScript::c1);
+  r.field("c2", &LaserScript::c2);
+  r.field("laserTexture", &LaserScript::laserTexture);
+  r.field("rayDistance", &LaserScript::rayDistance);
+  r.field("laserCircle", &LaserScript::laserCircle);
+}
+
+void LaserScript::Start() {
+  auto& line = gameObject().addComponent<engine::LineRenderer>();
+  line.useWorldSpace = false;
+  line.material = engine::makeMaterial("Particles/Additive");
+  line.material->mainTexture = laserTexture;
+  line.startColor = c1;
+  line.endColor = c2;
+  line.setPositionCount(2);
+  line.startWidth = line.endWidth = 0.03f;
+  beam_ = engine::Ref<engine::LineRenderer>(&line);
+}
+
+void LaserScript::showDot(bool visible) {
+  if (!laserCircle) return;
+  if (auto* renderer = laserCircle->getComponent<engine::Renderer>()) renderer->setEnabled(visible);
+}
+
+void LaserScript::Update() {
+  if (!beam_) return;
+  auto hit = engine::Physics::raycast(transform().position(), transform().forward(), rayDistance);
+  if (!hit) {
+    beam_->setPosition(1, {0, 0, 5000});
+    showDot(false);
+    return;
+  }
+  beam_->setPosition(1, {0, 0, hit->distance});
+  showDot(true);
+  if (laserCircle) {
+    laserCircle->transform().setPosition(hit->point);
+    laserCircle->transform().setRotation(engine::fromToRotation(engine::axis::up, hit->normal));
+  }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// What tells the player where the gun points: the crosshair's colour, a
+// crosshair drawn over a scene point, and the laser sight.
+
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/scene/component.h"
+#include "platform/ui/widgets.h"
+
+namespace engine {
+class LineRenderer;
+}
+
+// Red while an enemy is in the centre line of sight, green over anything
+// else; unchanged over open sky.
+class Camera_CrossAlerter : public engine::Component {
+  ENGINE_COMPONENT(Camera_CrossAlerter, engine::Component)
+  engine::Ref<engine::ui::Image> ref_crossHair;
+  void Update() override;
+};
+
+class Crosshair_e : public engine::Component {
+  ENGINE_COMPONENT(Crosshair_e, engine::Component)
+  std::string image;     // texture
+  int size = 32;         // pixels, the square's side
+  float max_angle = 0;   // limits of lookHeight
+  float min_angle = 0;
+  float lookHeight = 0;  // pixels above the anchor point
+  void OnGUI() override;
+  void LookHeight(float value);
+};
+
+class LaserScript : public engine::Component {
+  ENGINE_COMPONENT(LaserScript, engine::Component)
+  engine::Color c1{1, 0, 0, 1};  // beam start
+  engine::Color c2{1, 0, 0, 1};  // beam end
+  engine::Ref<engine::LineRenderer> lineRenderer;
+  std::string laserTexture;
+  float rayDistance = 600;
+  engine::Ref<engine::GameObject> laserCircle;  // the dot where the beam hits
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Ref<engine::LineRenderer> beam_;
+  void showDot(bool visible);
+};

@@ -1,0 +1,178 @@
+#include "actors/enemy_controller.h"
+
+#include "battle/battle_controller.h"
+#include "core/game_controller.h"
+#include "platform/core/random.h"
+#include "platform/log/log.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/reflect.h"
+#include "platform/scene/world.h"
+
+namespace {
+
+// Zombies converge on this point; strikes hurt only within 4 of it.
+constexpr float kApproachFrom = 30.0f;    // inclusive
+constexpr float kApproachUntil = 3.5f;    // exclusive
+constexpr float kNoOrderWithin = 0.1f;
+constexpr float kHurtsWithin = 4.0f;
+
+struct Variant {
+  const char* moving;
+  float speed;
+  const char* strike;
+  const char* idle;
+};
+constexpr Variant kVariants[] = {
+    {"walk", 1.5f, "attack2", "idle"},
+    {"run", 2.5f, "attack1", "crouch"},
+    {"walk", 1.5f, "attack2", "eat1"},
+};
+
+// Scene objects are looked up again only once the one found is gone.
+engine::GameObject* findCached(engine::Ref<engine::GameObject>& cache, const char* name) {
+  if (!cache || !cache->activeInHierarchy()) cache = engine::Ref<engine::GameObject>(engine::GameObject::find(name));
+  return cache.get();
+}
+
+}  // namespace
+
+template <class Band> engine::GameObject* ZombieController<Band>::target() { return findCached(target_, "Zombies_Target"); }
+template <class Band> engine::GameObject* ZombieController<Band>::player() { return findCached(player_, "Player_Controller"); }
+
+template <class Band> engine::NavMeshAgent* ZombieController<Band>::agent() {
+  if (!agent_) agent_ = engine::Ref<engine::NavMeshAgent>(gameObject().getComponent<engine::NavMeshAgent>());
+  return agent_.get();
+}
+
+template <class Band> void ZombieController<Band>::Awake() {
+  ref_anim = engine::Ref<engine::ClipPlayer>(gameObject().getComponent<engine::ClipPlayer>());
+}
+
+template <class Band> void ZombieController<Band>::Start() {
+  isEnemyset = true;
+  temp = engine::Random::rangeInclusive(0, 2);
+  currentTime = enemyCurrentTime = time = static_cast<float>(engine::Time::time());
+  invoke("LookatPlayer", 0.4f);
+  attackAgain = true;
+}
+
+template <class Band> void ZombieController<Band>::Update() {
+  if (!isAlive) return;
+  engine::GameObject* goal = target();
+  if (can_Lookat && ref_test)
+    if (engine::GameObject* p = player()) ref_test->transform().lookAt(p->transform().position());
+  if (!goal) return;
+  const float d = glm::distance(goal->transform().position(), transform().position());
+  dist = d;
+  if (d <= kApproachFrom && d > kApproachUntil) {
+    setDestinations();
+    return;
+  }
+  if (d > kNoOrderWithin && d < Band::kStrikeBelow && attackAgain) {
+    if (isEnemyset) {
+      transform().setRotation(goal->transform().rotation());
+      isEnemyset = false;
+    }
+    AttackOnPlayer();
+  }
+}
+
+template <class Band> void ZombieController<Band>::setDestinations() {
+  engine::NavMeshAgent* a = agent();
+  const Variant& v = kVariants[temp];
+  if (a) {
+    a->acceleration = 8;
+    a->speed = 1.5f;
+    // Stopped and resumed at once, so it moves again after a strike.
+    a->stop();
+    a->resume();
+    a->speed = v.speed;
+  }
+  if (ref_anim) ref_anim->crossFade(v.moving);
+  if (a)
+    if (engine::GameObject* goal = target()) a->setDestination(goal->transform().position());
+}
+
+template <class Band> void ZombieController<Band>::AttackOnPlayer() {
+  attackAgain = false;
+  if (engine::NavMeshAgent* a = agent()) a->stop();
+  startRoutine("PlayerGetHit", PlayerGetHit());
+  if (ref_anim) ref_anim->play(kVariants[temp].strike);
+}
+
+template <class Band> engine::Routine ZombieController<Band>::PlayerGetHit() {
+  co_await engine::WaitForSeconds(2);
+  invoke("canAttackAgain", 1);
+  GameController* battle = Game_Controller::Instance().ref_gameController.get();
+  if (battle && battle->playerHealthBarWidth > 2 && dist < kHurtsWithin) battle->updatePlayerHealthBar();
+}
+
+template <class Band> void ZombieController<Band>::canAttackAgain() {
+  attackAgain = true;
+  isEnemyset = true;
+}
+
+template <class Band> void ZombieController<Band>::LookatPlayer() { can_Lookat = true; }
+
+template <class Band> void ZombieController<Band>::canEnemyDie() {
+  if (!isAlive) return;
+  isAlive = false;
+  engine::World& world = *engine::World::current();
+  if (auto* body = gameObject().getComponent<engine::Rigidbody>()) world.destroy(*body);
+  if (engine::NavMeshAgent* a = agent()) {
+    a->acceleration = 200;
+    a->speed = 0;
+    a->stop();
+    a->setEnabled(false);
+  }
+  if (enemyMesh)
+    if (auto* clips = enemyMesh->getComponent<engine::ClipPlayer>()) clips->crossFade("fallBack");
+  if (gunAI) world.destroy(*gunAI);
+  world.destroy(gameObject(), 3);
+}
+
+template <class Band> void ZombieController<Band>::setAnims() {
+  if (ref_anim) ref_anim->crossFade(kVariants[temp].idle);
+}
+
+template <class Band>
+template <class T>
+void ZombieController<Band>::reflectShared(engine::Reflector<T>& r) {
+  using Z = ZombieController<Band>;
+  r.field("enemyMesh", &Z::enemyMesh);
+  r.field("destinationChangeRate", &Z::destinationChangeRate);
+  r.field("gunAI", &Z::gunAI);
+  r.field("ref_test", &Z::ref_test);
+  r.field("destIndex", &Z::destIndex);
+  r.field("delaytime", &Z::delaytime);
+  r.field("can_callAnim", &Z::can_callAnim);
+  r.field("indexP", &Z::indexP);
+  r.op("setDestinations", &Z::setDestinations);
+  r.op("AttackOnPlayer", &Z::AttackOnPlayer);
+  r.op("canAttackAgain", &Z::canAttackAgain);
+  r.op("LookatPlayer", &Z::LookatPlayer);
+  r.op("canEnemyDie", &Z::canEnemyDie);
+  r.op("setAnims", &Z::setAnims);
+}
+
+template class ZombieController<CloseStrikeBand>;
+template class ZombieController<WideStrikeBand>;
+
+ENGINE_REFLECT(EnemyController) { reflectShared(r); }
+ENGINE_REFLECT(EnemyController1) { reflectShared(r); }
+
+ENGINE_REFLECT(EnemYHEalth) {
+  r.field("Healh", &EnemYHEalth::Healh);
+  r.op("Damage_Enemy", &EnemYHEalth::Damage_Enemy);
+}
+
+void EnemYHEalth::Damage_Enemy() {
+  Healh -= 50;
+  engine::log::debug("EnemYHEalth: ", Healh);
+  if (Healh > 0) return;
+  if (auto* box = gameObject().getComponent<engine::BoxCollider>()) box->setEnabled(false);
+  if (auto* animator = gameObject().getComponent<engine::Animator>()) animator->setTrigger("canDie");
+}
+
+ENGINE_REFLECT(Zombies_Controller) { r.field("Dectection_Radius", &Zombies_Controller::Dectection_Radius); }

@@ -1,0 +1,94 @@
+#include "battle/tutorial_game.h"
+
+#include "audio/sound_controller.h"
+#include "battle/battle_controller.h"
+#include "core/game_controller.h"
+#include "platform/core/random.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/reflect.h"
+
+ENGINE_REFLECT(Tutorial_Game) {
+  r.field("ref_screen", &Tutorial_Game::ref_screen);
+  r.field("rf_skip_btn", &Tutorial_Game::rf_skip_btn);
+  r.field("ref_tutorials", &Tutorial_Game::ref_tutorials);
+  r.field("ref_audioS", &Tutorial_Game::ref_audioS);
+  r.field("fadeImg", &Tutorial_Game::fadeImg);
+  r.field("txt", &Tutorial_Game::txt);
+  r.op("EnablePlayButton", &Tutorial_Game::EnablePlayButton);
+  r.op("show_tutorial2", &Tutorial_Game::show_tutorial2);
+  r.op("showTutorial2", &Tutorial_Game::showTutorial2);
+  r.op("startGame", &Tutorial_Game::startGame);
+  r.op("dsiableTotiral2", &Tutorial_Game::dsiableTotiral2);
+  r.op("skipTutorials", &Tutorial_Game::skipTutorials);
+}
+
+void Tutorial_Game::Start() {
+  const int line = engine::Random::rangeInclusive(0, static_cast<int>(story.size()) - 1);
+  startRoutine("PlayText", PlayText(line));
+}
+
+engine::Routine Tutorial_Game::PlayText(int indx) {
+  const std::string line = story[static_cast<std::size_t>(indx)];
+  for (char letter : line) {
+    co_await engine::WaitForSeconds(0.08);
+    if (!tutorialSkipped && txt) txt->text += letter;
+  }
+  co_await engine::WaitForSeconds(1);
+  EnablePlayButton();
+}
+
+void Tutorial_Game::EnablePlayButton() {
+  if (rf_skip_btn) rf_skip_btn->setActive(true);
+}
+
+void Tutorial_Game::setPanel(std::size_t index, bool active) {
+  if (index < ref_tutorials.size() && ref_tutorials[index]) ref_tutorials[index]->setActive(active);
+}
+
+void Tutorial_Game::fadeScreen() {
+  if (ref_screen) ref_screen->startRoutine("DoFade", ref_screen->DoFade());
+}
+
+void Tutorial_Game::startBattle() {
+  if (GameController* battle = Game_Controller::Instance().ref_gameController.get()) battle->set_basic_Stuff();
+}
+
+void Tutorial_Game::show_tutorial2() {
+  if (tutorialSkipped) return;
+  fadeScreen();
+  invoke("showTutorial2", 3);
+}
+
+void Tutorial_Game::showTutorial2() {
+  if (tutorialSkipped) return;
+  setPanel(0, false);
+  if (ref_screen) ref_screen->fadeIn = true;
+  fadeScreen();
+  setPanel(1, true);
+  invoke("startGame", 5);
+}
+
+void Tutorial_Game::startGame() {
+  if (txt) txt->text.clear();
+  if (tutorialSkipped) return;
+  invoke("dsiableTotiral2", 3);
+  if (ref_screen) ref_screen->fadeIn = false;
+  fadeScreen();
+}
+
+void Tutorial_Game::dsiableTotiral2() {
+  if (tutorialSkipped) return;
+  if (rf_skip_btn) rf_skip_btn->setActive(false);
+  startBattle();
+  setPanel(1, false);
+}
+
+void Tutorial_Game::skipTutorials() {
+  if (txt) txt->text.clear();
+  if (ref_screen) ref_screen->fadeIn = false;
+  tutorialSkipped = true;
+  if (Sound_Controller* sound = Game_Controller::Instance().ref_soundController.get()) sound->_BtnSound();
+  startBattle();
+  if (rf_skip_btn) rf_skip_btn->setActive(false);
+  if (fadeImg) fadeImg->color = engine::Color{0, 0, 0, 0};
+}

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "actors/aim_feedback.h"
+#include "actors/enemy_controller.h"
+#include "actors/player_controller.h"
+#include "audio/sound_controller.h"
+#include "battle/battle_controller.h"
+#include "core/constants.h"
+#include "core/game_controller.h"
+#include "platform/anim/anim.h"
+#include "platform/audio/audio.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/ui/widgets.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class CentreShotTest : public GameTest {
+ protected:
+  CentreShotTest() {
+    make("Constants").addComponent<Constants>();
+    engine::GameObject& soundObject = make("SoundManager");
+    source = &soundObject.addComponent<engine::AudioSource>();
+    auto& sound = soundObject.addComponent<Sound_Controller>();
+    sound.DeathVoiceOvers = {engine::AudioClip{"sounds/death.wav"}};
+    sound.ref_Dog_Voice = engine::AudioClip{"sounds/dog.wav"};
+    battle = &make("GameController").addComponent<GameController>();
+    engine::GameObject& eye = make("Camera");
+    eye.setTag("MainCamera");
+    eye.transform().setPosition({0, 1.6f, 0});
+    eye.addComponent<engine::Camera>();
+    crossHair = &make("Crosshair").addComponent<engine::ui::Image>();
+    eye.addComponent<Camera_CrossAlerter>().ref_crossHair = engine::Ref<engine::ui::Image>(crossHair);
+    player = &make("Player_Controller").addComponent<Player_Controller>();
+    frame();
+    GameController::enemiesShouldDie = battle->target_count = 100;
+  }
+
+  // A zombie ahead of the camera: a box collider on its root (the body) and
+  // a head with only a sphere collider, right in the line of sight.
+  engine::GameObject& zombieAhead(const std::string& name, float z = 10) {
+    engine::GameObject& root = make(name);
+    root.setTag("Enemy");
+    root.transform().setPosition({0, 0, z});
+    auto& body = root.addComponent<engine::BoxCollider>();
+    body.size = {0.6f, 1.2f, 0.6f};
+    body.center = {0, 0.6f, 0};
+    root.addComponent<EnemyController>();
+    engine::GameObject& head = make("Head", &root);
+    head.transform().setLocalPosition({0, 1.6f, 0});
+    head.addComponent<engine::SphereCollider>().radius = 0.2f;
+    frame();
+    return root;
+  }
+
+  GameController* battle;
+  Player_Controller* player;
+  engine::AudioSource* source;
+  engine::ui::Image* crossHair;
+};
+
+TEST_F(CentreShotTest, AHitOnAPartWithoutABoxColliderKillsThroughTheRoot) {
+  engine::GameObject& zombie = zombieAhead("MaleZombie(Clone)");
+  player->fakeFire();
+  EXPECT_FALSE(zombie.getComponent<engine::BoxCollider>()->enabled());
+  EXPECT_FALSE(zombie.getComponent<EnemyController>()->isAlive);
+  EXPECT_EQ(battle->enemyDeathCounter, 1);
+  EXPECT_EQ(source->playedClips(), std::vector<std::string>{"sounds/death.wav"});
+}
+
+TEST_F(CentreShotTest, ADogKillPlaysTheDogVoice) {
+  zombieAhead("Zombie_4(Clone)");
+  player->fakeFire();
+  EXPECT_EQ(battle->enemyDeathCounter, 1);
+  EXPECT_EQ(source->playedClips(), std::vector<std::string>{"sounds/dog.wav"});
+}
+
+TEST_F(CentreShotTest, SceneryInFrontOfAZombieTakesTheShot) {
+  engine::GameObject& zombie = zombieAhead("MaleZombie(Clone)");
+  engine::GameObject& wall = make("Wall");
+  wall.transform().setPosition({0, 1.6f, 5});
+  wall.addComponent<engine::BoxCollider>().size = {4, 4, 0.5f};
+  frame();
+  player->fakeFire();
+  EXPECT_TRUE(zombie.getComponent<EnemyController>()->isAlive);
+  EXPECT_EQ(battle->enemyDeathCounter, 0);
+  EXPECT_TRUE(source->playedClips().empty());
+}
+
+TEST_F(CentreShotTest, OtherNamesAreNotZombies) {
+  zombieAhead("Villager");
+  player->fakeFire();
+  EXPECT_EQ(battle->enemyDeathCounter, 0);
+}
+
+TEST_F(CentreShotTest, TheCrosshairIsRedOverAnEnemyGreenOverSceneryAndKeepsItsColourOverSky) {
+  frame();
+  crossHair->color = engine::Color{0.5f, 0.5f, 0.5f, 1};
+  frame();
+  EXPECT_EQ(crossHair->color, (engine::Color{0.5f, 0.5f, 0.5f, 1})) << "open sky";
+  engine::GameObject& zombie = zombieAhead("MaleZombie(Clone)");
+  frame();
+  EXPECT_EQ(crossHair->color, (engine::Color{1, 0, 0, 1}));
+  world.destroy(zombie);
+  engine::GameObject& wall = make("Wall");
+  wall.transform().setPosition({0, 1.6f, 5});
+  wall.addComponent<engine::BoxCollider>();
+  frame();
+  frame();
+  EXPECT_EQ(crossHair->color, (engine::Color{0, 1, 0, 1}));
+}
+
+TEST_F(CentreShotTest, NoFiringClipWhileMovingOrAfterDeath) {
+  engine::GameObject& body = make("Body");
+  auto& clips = body.addComponent<engine::ClipPlayer>();
+  clips.clips = {"Standing_Fire_One_Shot1", "Standing_Aim_Idle"};
+  player->MainPlayer_animation = engine::Ref<engine::GameObject>(&body);
+  frame();
+  player->is_moving = true;
+  player->Btn_Fire_Anim();
+  EXPECT_FALSE(clips.isPlaying("Standing_Fire_One_Shot1"));
+  EXPECT_FALSE(player->isInvoking("Become_Idle"));
+  player->is_moving = false;
+  battle->is_GameEventComplete = true;
+  player->Btn_Fire_Anim();
+  EXPECT_FALSE(player->isInvoking("Become_Idle"));
+  battle->is_GameEventComplete = false;
+  player->Btn_Fire_Anim();
+  EXPECT_TRUE(clips.isPlaying("Standing_Fire_One_Shot1"));
+  EXPECT_TRUE(player->isInvoking("Become_Idle"));
+}
+
+TEST(CrosshairTest, LookHeightStaysWithinItsLimits) {
+  Crosshair_e crosshair;
+  crosshair.min_angle = -10;
+  crosshair.max_angle = 10;
+  crosshair.LookHeight(6);
+  crosshair.LookHeight(6);
+  EXPECT_FLOAT_EQ(crosshair.lookHeight, 6);
+  crosshair.LookHeight(-16);
+  EXPECT_FLOAT_EQ(crosshair.lookHeight, -10);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// A world over the game's own assets and an in-memory store, with every
+// component class registered: what a battle scene runs on, built in code.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/components.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
+#include "platform/store/prefs.h"
+
+class GameTest : public testing::Test {
+ protected:
+  GameTest() {
+    app::registerComponents();
+    engine::Prefs::use(store.get());
+  }
+  ~GameTest() override { engine::Prefs::use(nullptr); }
+
+  // Advances `seconds` of real time in frames of `dt`.
+  void run(double seconds, double dt = 1.0 / 50.0) {
+    const auto frames = static_cast<long>(seconds / dt + 0.5);
+    for (long i = 0; i < frames; ++i) world.step(dt);
+  }
+  void frame(double dt = 1.0 / 50.0) { world.step(dt); }
+
+  engine::GameObject& make(const std::string& name, engine::GameObject* parent = nullptr) {
+    engine::GameObject& o = world.createObject(name);
+    if (parent) o.transform().setParent(&parent->transform(), false);
+    return o;
+  }
+
+  int countNamed(const std::string& name) {
+    int n = 0;
+    for (engine::Scene* scene : world.scenes())
+      for (auto& root : scene->roots()) n += root->name() == name;
+    return n;
+  }
+
+  std::unique_ptr<engine::PrefStore> store = engine::makeMemoryPrefStore();
+  engine::World world;
+};
