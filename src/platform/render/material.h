@@ -6,15 +6,20 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/scene/type_info.h"
 
 namespace engine {
 
+// Scene files write it as {"shader": "Unlit", "color": "#FF8000", "mainTexture": "textures/blood.png"}
+// (members left out keep the defaults below); see material_codec.h.
 struct Material {
+  ENGINE_RECORD(Material)
   std::string shader = "Standard";  // e.g. "Standard", "Unlit", "Particles/Additive"
   Color color{1, 1, 1, 1};
   std::string mainTexture;          // asset path, empty for none
 };
 
+// Never null on a renderer: the scene loader and the defaults always give one.
 using MaterialRef = std::shared_ptr<Material>;
 inline MaterialRef makeMaterial(std::string shader) {
   auto m = std::make_shared<Material>();

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+// Scene field "material": see material_codec.h.
 class Renderer : public Component {
   ENGINE_COMPONENT(Renderer, Component)
   MaterialRef material = makeMaterial("Standard");
@@ -33,6 +34,7 @@ class LineRenderer : public Renderer {
 
   int positionCount() const { return static_cast<int>(positions.size()); }
   void setPositionCount(int n) { positions.resize(n > 0 ? static_cast<std::size_t>(n) : 0); }
+  // Outside 0..positionCount()-1: ignored, with one warning per object.
   void setPosition(int index, const Vec3& p);
 };
 

@@ -303,8 +303,12 @@ void World::runDueCalls() {
 }
 
 void World::runHooks(FramePhase phase) {
+  // A copy of each hook: one that adds hooks may move the list under it.
   for (std::size_t i = 0; i < hooks_.size(); ++i)
-    if (hooks_[i].phase == phase) hooks_[i].run();
+    if (hooks_[i].phase == phase) {
+      auto run = hooks_[i].run;
+      run();
+    }
 }
 
 World::HookId World::addHook(FramePhase phase, std::function<void()> hook) {

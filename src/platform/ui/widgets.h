@@ -10,6 +10,7 @@
 
 namespace engine::ui {
 
+// Scene files write it by name ("MiddleCenter") or by number (0..8, in this order).
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 class Text : public Component {
@@ -24,21 +25,31 @@ class Text : public Component {
 class Image : public Component {
   ENGINE_COMPONENT(Image, Component)
   SpriteAsset sprite;
-  Color color{1, 1, 1, 1};
+  Color color{1, 1, 1, 1};  // color.a is the alpha that crossFadeAlpha drives
 
-  float fillAmount() const { return fillAmount_; }
-  void setFillAmount(float f);  // clamped to 0..1
+  // 0..1: how much of the sprite shows. Values outside are clamped, NaN is
+  // 0, also for the scene field "fillAmount".
+  float fillAmount() const { return clampUnit(fillAmount_); }
+  void setFillAmount(float f) { fillAmount_ = clampUnit(f); }
   float alpha() const { return color.a; }
   void setAlpha(float a) { color.a = a; }
-  // Fades the alpha to `target` over `seconds` of game time, or of real
-  // time with `ignoreTimeScale`.
+  // Fades the alpha linearly from its value now to `target` (clamped to
+  // 0..1) over `seconds` of game time, or of real time with
+  // `ignoreTimeScale`. A new call replaces a running fade; 0 seconds (or
+  // less) sets the alpha at once. While the object is inactive the fade's
+  // clock keeps running.
   void crossFadeAlpha(float target, float seconds, bool ignoreTimeScale);
+  bool isFading() const { return fading_; }
   void Update() override;
 
-  float fillAmount_ = 1;  // scene field "fillAmount"
+  static float clampUnit(float v);  // to 0..1, NaN to 0
 
  private:
-  float fadeFrom_ = 1, fadeTo_ = 1, fadeSeconds_ = 0, fadeElapsed_ = 0;
+  double fadeClock() const;  // now, on the clock of the running fade
+
+  float fillAmount_ = 1;  // scene field "fillAmount", as written
+  float fadeFrom_ = 1, fadeTo_ = 1, fadeSeconds_ = 0;
+  double fadeStart_ = 0;  // on the fade's clock
   bool fading_ = false, fadeUnscaled_ = false;
 };
 

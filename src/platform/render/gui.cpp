@@ -1,0 +1,100 @@
+#include "platform/render/gui.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/log/log.h"
+#include "platform/scene/world.h"
+
+namespace engine::GUI {
+namespace {
+
+// A world's GUI pass: the current event and the frame's commands. The
+// commands live in a pool that only grows, so their strings keep their
+// storage from frame to frame.
+class GuiPass : public WorldService {
+ public:
+  explicit GuiPass(World& world) : world_(world) {
+    hook_ = world.addHook(FramePhase::BeforeGui, [this] { begin(Event{}); });
+  }
+  ~GuiPass() override { world_.removeHook(hook_); }
+
+  void begin(const Event& event) {
+    event_ = event;
+    passFrame_ = world_.clock().frameCount();
+    if (event.type == EventType::Repaint) used_ = 0;
+  }
+
+  // A command slot to fill, or null when this event does not draw.
+  DrawCommand* next() {
+    if (passFrame_ != world_.clock().frameCount()) begin(Event{});
+    if (event_.type != EventType::Repaint) return nullptr;
+    if (used_ == pool_.size()) pool_.emplace_back();
+    return &pool_[used_++];
+  }
+
+  const Event& event() const { return event_; }
+  std::span<const DrawCommand> commands() const { return {pool_.data(), used_}; }
+
+ private:
+  World& world_;
+  World::HookId hook_ = 0;
+  Event event_;
+  std::vector<DrawCommand> pool_;
+  std::size_t used_ = 0;
+  std::int64_t passFrame_ = -1;
+};
+
+GuiPass* findPass() {
+  World* world = World::current();
+  return world ? world->findService<GuiPass>() : nullptr;
+}
+
+GuiPass* passForDrawing() {
+  World* world = World::current();
+  if (!world) {
+    log::warningOnce("gui-no-world", "GUI drawing outside a running world is ignored");
+    return nullptr;
+  }
+  return &world->service<GuiPass>();
+}
+
+void record(DrawCommand::Kind kind, float x, float y, float width, float height, std::string_view texture, Color color) {
+  GuiPass* pass = passForDrawing();
+  DrawCommand* command = pass ? pass->next() : nullptr;
+  if (!command) return;
+  command->kind = kind;
+  command->x = x;
+  command->y = y;
+  command->width = width;
+  command->height = height;
+  command->texture.assign(texture);
+  command->color = color;
+}
+
+}  // namespace
+
+void drawTexture(float x, float y, float width, float height, std::string_view texture, Color tint) {
+  record(DrawCommand::Kind::Texture, x, y, width, height, texture, tint);
+}
+
+void drawQuad(float x, float y, float width, float height, Color color) {
+  record(DrawCommand::Kind::Quad, x, y, width, height, {}, color);
+}
+
+const Event& currentEvent() {
+  static const Event kOutsideAnyPass{};
+  GuiPass* pass = findPass();
+  return pass ? pass->event() : kOutsideAnyPass;
+}
+
+std::span<const DrawCommand> commands() {
+  GuiPass* pass = findPass();
+  return pass ? pass->commands() : std::span<const DrawCommand>{};
+}
+
+void beginPass(const Event& event) {
+  if (GuiPass* pass = passForDrawing()) pass->begin(event);
+}
+
+}  // namespace engine::GUI

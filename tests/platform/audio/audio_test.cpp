@@ -1,0 +1,348 @@
+// The audio service on its null backend: clip lengths from WAV headers,
+// and each source's playing state over real time, loops, pitch, one-shots,
+// pause and muting.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/audio/audio.h"
+#include "platform/log/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/load_context.h"
+#include "platform/scene/scene_file.h"
+#include "platform/scene/world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::AudioClip;
+using engine::AudioSource;
+using Clips = std::vector<std::string>;
+
+constexpr double kEighth = 0.125;  // exact in binary: times add up without drift
+
+// What a test WAV file holds: a header over `frames` frames of silence.
+struct WavSpec {
+  std::uint16_t format = 1;  // 1 PCM, 3 float, 0xFFFE extensible
+  std::uint16_t channels = 1;
+  std::uint32_t sampleRate = 8000;
+  std::uint16_t bits = 16;
+  std::uint32_t frames = 8000;
+  std::uint16_t subFormat = 1;       // inside the extensible wrapper
+  bool oddChunkBeforeData = false;   // a 3-byte "LIST" chunk, padded to 4
+  std::uint32_t framesMissing = 0;   // the data chunk claims more than the file holds
+};
+
+void put16(std::string& out, std::uint16_t v) { out.append({char(v & 0xFF), char(v >> 8)}); }
+void put32(std::string& out, std::uint32_t v) {
+  put16(out, static_cast<std::uint16_t>(v & 0xFFFF));
+  put16(out, static_cast<std::uint16_t>(v >> 16));
+}
+void chunk(std::string& out, const char* id, const std::string& body) {
+  out.append(id, 4);
+  put32(out, static_cast<std::uint32_t>(body.size()));
+  out += body;
+  if (body.size() % 2) out.push_back('\0');
+}
+
+std::string wavBytes(const WavSpec& spec) {
+  const std::uint16_t blockAlign = static_cast<std::uint16_t>(spec.channels * spec.bits / 8);
+  std::string fmt;
+  put16(fmt, spec.format);
+  put16(fmt, spec.channels);
+  put32(fmt, spec.sampleRate);
+  put32(fmt, spec.sampleRate * blockAlign);
+  put16(fmt, blockAlign);
+  put16(fmt, spec.bits);
+  if (spec.format == 0xFFFE) {
+    put16(fmt, 22);  // extension size
+    put16(fmt, spec.bits);
+    put32(fmt, 0);  // channel mask
+    put16(fmt, spec.subFormat);
+    fmt.append(14, '\0');  // the rest of the sub-format GUID
+  }
+  std::string body = "WAVE";
+  chunk(body, "fmt ", fmt);
+  if (spec.oddChunkBeforeData) chunk(body, "LIST", "abc");
+  const std::uint32_t dataBytes = spec.frames * blockAlign;
+  body += "data";
+  put32(body, dataBytes + spec.framesMissing * blockAlign);
+  body.append(dataBytes, '\0');
+  std::string file = "RIFF";
+  put32(file, static_cast<std::uint32_t>(body.size()));
+  return file + body;
+}
+
+// A world whose assets folder is a fresh temporary directory.
+class AudioTest : public testing::Test {
+ protected:
+  AudioTest() {
+    static std::atomic<int> serial{0};
+    assets_ = fs::temp_directory_path() / ("grimfield-audio-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+    fs::create_directories(assets_ / "sounds");
+    world_ = std::make_unique<engine::World>(engine::WorldOptions{assets_});
+    engine::log::clearCaptured();
+  }
+  ~AudioTest() override {
+    world_.reset();
+    fs::remove_all(assets_);
+  }
+
+  AudioClip file(const std::string& name, const std::string& bytes) {
+    std::ofstream(assets_ / "sounds" / name, std::ios::binary) << bytes;
+    return AudioClip{"sounds/" + name};
+  }
+  AudioClip wav(const std::string& name, const WavSpec& spec) { return file(name, wavBytes(spec)); }
+  // A mono 8 kHz clip of that many seconds.
+  AudioClip clipOf(const std::string& name, double seconds) {
+    return wav(name, WavSpec{.frames = static_cast<std::uint32_t>(seconds * 8000)});
+  }
+
+  AudioSource& source(const std::string& name, const AudioClip& clip = {}) {
+    AudioSource& s = world_->createObject(name).addComponent<AudioSource>();
+    s.clip = clip;
+    return s;
+  }
+
+  void step(int frames, double seconds = kEighth) {
+    for (int i = 0; i < frames; ++i) world_->step(seconds);
+  }
+
+  static std::size_t warningsAbout(const std::string& text) {
+    const std::string& log = engine::log::captured();
+    std::size_t n = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  }
+
+  fs::path assets_;
+  std::unique_ptr<engine::World> world_;
+};
+
+TEST_F(AudioTest, ClipLengthComesFromTheWavHeader) {
+  struct Case {
+    const char* name;
+    WavSpec spec;
+    float seconds;
+  } cases[] = {
+      {"pcm8.wav", {.bits = 8, .frames = 4000}, 0.5f},
+      {"pcm16_stereo.wav", {.channels = 2, .sampleRate = 22050, .frames = 22050 * 3 / 2}, 1.5f},
+      {"pcm24.wav", {.sampleRate = 48000, .bits = 24, .frames = 12000}, 0.25f},
+      {"float32.wav", {.format = 3, .sampleRate = 44100, .bits = 32, .frames = 44100 * 2}, 2},
+      {"float64_stereo.wav", {.format = 3, .channels = 2, .bits = 64, .frames = 800}, 0.1f},
+      {"extensible.wav", {.format = 0xFFFE, .channels = 2, .sampleRate = 16000, .frames = 4000}, 0.25f},
+      {"extensible_float.wav", {.format = 0xFFFE, .bits = 32, .frames = 2000, .subFormat = 3}, 0.25f},
+      {"odd_chunk.wav", {.frames = 2000, .oddChunkBeforeData = true}, 0.25f},
+      {"cut_short.wav", {.frames = 4000, .framesMissing = 4000}, 0.5f},  // what is there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FLOAT_EQ(engine::Audio::clipLength(wav(c.name, c.spec)), c.seconds);
+  }
+  EXPECT_EQ(warningsAbout("cannot be used"), 0u) << engine::log::captured();
+}
+
+TEST_F(AudioTest, UnusableFilesHaveLengthZeroAndWarnOnceEach) {
+  std::string fmtOnly = wavBytes({});
+  fmtOnly.resize(fmtOnly.find("data"));
+  struct Case {
+    AudioClip clip;
+    const char* reason;
+  } cases[] = {
+      {AudioClip{"sounds/missing.wav"}, "cannot open"},
+      {file("empty.wav", ""), "not a RIFF/WAVE"},
+      {file("text.wav", "this is not a sound at all, just words"), "not a RIFF/WAVE"},
+      {wav("adpcm.wav", {.format = 2, .bits = 4}), "not PCM or float"},
+      {wav("pcm12.wav", {.bits = 12}), "12 bits"},
+      {file("no_data.wav", fmtOnly), "no \"data\" chunk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clip.path);
+    EXPECT_EQ(engine::Audio::clipLength(c.clip), 0);
+    EXPECT_EQ(engine::Audio::clipLength(c.clip), 0);
+    EXPECT_EQ(warningsAbout("\"" + c.clip.path + "\""), 1u) << engine::log::captured();
+    EXPECT_NE(engine::log::captured().find(c.reason), std::string::npos) << engine::log::captured();
+  }
+}
+
+TEST_F(AudioTest, PlayingLastsTheClipsLengthInRealTimeDividedByPitch) {
+  struct Case {
+    float pitch;
+    int framesPlaying;  // of 1/8 s, for a half-second clip
+  } cases[] = {{1, 4}, {2, 2}, {0.5f, 8}, {-1, 4}, {0.25f, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pitch);
+    AudioSource& s = source("Pitch " + std::to_string(c.pitch), clipOf("half.wav", 0.5));
+    s.pitch = c.pitch;
+    s.play();
+    step(c.framesPlaying - 1);
+    EXPECT_TRUE(s.isPlaying());
+    step(1);
+    EXPECT_FALSE(s.isPlaying());
+  }
+}
+
+TEST_F(AudioTest, TimeScaleZeroDoesNotHoldSounds) {
+  world_->clock().setTimeScale(0);
+  AudioSource& s = source("Paused game", clipOf("half.wav", 0.5));
+  s.play();
+  step(4);
+  EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(AudioTest, LoopingAndPitchZeroPlayUntilStopped) {
+  AudioSource& looping = source("Music", clipOf("music.wav", 0.5));
+  looping.loop = true;
+  AudioSource& held = source("Held", clipOf("held.wav", 0.5));
+  held.pitch = 0;
+  looping.play();
+  held.play();
+  step(80);
+  EXPECT_TRUE(looping.isPlaying());
+  EXPECT_TRUE(held.isPlaying());
+  looping.stop();
+  held.stop();
+  EXPECT_FALSE(looping.isPlaying());
+  EXPECT_FALSE(held.isPlaying());
+}
+
+TEST_F(AudioTest, PlayRestartsTheClipFromItsBeginning) {
+  AudioSource& s = source("Gun", clipOf("reload.wav", 0.5));
+  s.play();
+  step(3);
+  s.play();
+  step(3);
+  EXPECT_TRUE(s.isPlaying()) << "0.75 s after the first play, 0.375 s after the second";
+  step(1);
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_EQ(s.playedClips(), (Clips{"sounds/reload.wav", "sounds/reload.wav"}));
+}
+
+TEST_F(AudioTest, OneShotsAreRecordedAndInterruptNothing) {
+  const AudioClip shot = clipOf("shot.wav", 2);
+  AudioSource& s = source("Rifle", clipOf("hum.wav", 0.5));
+  s.playOneShot(shot);
+  EXPECT_FALSE(s.isPlaying()) << "isPlaying is about the source's own clip";
+  s.play();
+  step(1);
+  s.playOneShot(shot, 0.5f);
+  step(2);
+  EXPECT_TRUE(s.isPlaying());
+  step(1);
+  EXPECT_FALSE(s.isPlaying()) << "the hum ends on time, the one-shot does not stretch it";
+  EXPECT_EQ(s.playedClips(), (Clips{"sounds/shot.wav", "sounds/hum.wav", "sounds/shot.wav"}));
+}
+
+TEST_F(AudioTest, PauseHoldsEverySourcesRemainingTime) {
+  AudioSource& s = source("Voice", clipOf("line.wav", 1));
+  s.play();
+  step(4);
+  engine::Audio::setPaused(true);
+  EXPECT_TRUE(engine::Audio::paused());
+  step(80);
+  EXPECT_TRUE(s.isPlaying()) << "held at 0.5 s left";
+  engine::Audio::setPaused(false);
+  step(3);
+  EXPECT_TRUE(s.isPlaying());
+  step(1);
+  EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(AudioTest, AMutedSourceStillPlaysSilently) {
+  AudioSource& s = source("Muted", clipOf("step.wav", 0.5));
+  s.mute = true;
+  s.play();
+  step(3);
+  EXPECT_TRUE(s.isPlaying());
+  step(1);
+  EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(AudioTest, PlayOnAwakePlaysWhenFirstActiveAndDisablingStops) {
+  engine::GameObject& object = world_->createObject("Ambience");
+  object.setActive(false);
+  AudioSource& s = object.addComponent<AudioSource>();
+  s.clip = clipOf("wind.wav", 4);
+  s.playOnAwake = true;
+  step(1);
+  EXPECT_TRUE(s.playedClips().empty()) << "inactive: nothing yet";
+
+  object.setActive(true);
+  step(1);
+  EXPECT_EQ(s.playedClips(), (Clips{"sounds/wind.wav"}));
+  EXPECT_TRUE(s.isPlaying());
+
+  object.setActive(false);
+  EXPECT_FALSE(s.isPlaying());
+  object.setActive(true);
+  step(1);
+  EXPECT_EQ(s.playedClips().size(), 1u) << "only when first active";
+}
+
+TEST_F(AudioTest, MissingClipsPlayNothingAndWarnOnce) {
+  AudioSource& s = source("Broken", AudioClip{"sounds/nowhere.wav"});
+  s.play();
+  step(1);
+  s.play();
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_EQ(s.playedClips(), (Clips{"sounds/nowhere.wav", "sounds/nowhere.wav"})) << "still what was asked";
+  EXPECT_EQ(warningsAbout("\"sounds/nowhere.wav\""), 1u) << engine::log::captured();
+}
+
+TEST_F(AudioTest, PlayIsRefusedOnADisabledSource) {
+  AudioSource& s = source("Switched off", clipOf("beep.wav", 1));
+  s.setEnabled(false);
+  s.play();
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_TRUE(s.playedClips().empty());
+  EXPECT_EQ(warningsAbout("\"Switched off\" cannot play"), 1u) << engine::log::captured();
+}
+
+TEST_F(AudioTest, PlayedClipsKeepsTheNewestOnly) {
+  AudioSource& s = source("Machine gun");
+  for (std::size_t i = 0; i < AudioSource::kPlayedClipsKept + 10; ++i)
+    s.playOneShot(AudioClip{"sounds/shot" + std::to_string(i) + ".wav"});
+  ASSERT_EQ(s.playedClips().size(), AudioSource::kPlayedClipsKept);
+  EXPECT_EQ(s.playedClips().front(), "sounds/shot10.wav");
+  EXPECT_EQ(s.playedClips().back(), "sounds/shot" + std::to_string(AudioSource::kPlayedClipsKept + 9) + ".wav");
+}
+
+TEST_F(AudioTest, MoreThanOneEnabledListenerWarnsOnce) {
+  for (const char* name : {"Ear 1", "Ear 2", "Ear 3"}) world_->createObject(name).addComponent<engine::AudioListener>();
+  EXPECT_EQ(warningsAbout("more than one AudioListener"), 1u) << engine::log::captured();
+}
+
+TEST_F(AudioTest, SourceFieldsFromTheScene) {
+  engine::ComponentRegistry::global().add<AudioSource>();
+  auto build = [&](nlohmann::json fields) {
+    fields["type"] = "AudioSource";
+    engine::LoadContext ctx("inline.json", &world_->templates());
+    return engine::scene_file::buildTemplate({{"name", "Speaker"}, {"components", nlohmann::json::array({fields})}}, ctx);
+  };
+  auto speaker = build({{"clip", "sounds/alarm.wav"}, {"loop", true}, {"mute", true}, {"playOnAwake", true},
+                        {"volume", 0.25}, {"pitch", 1.5}});
+  const AudioSource& s = *speaker->getComponent<AudioSource>();
+  EXPECT_EQ(s.clip.path, "sounds/alarm.wav");
+  EXPECT_TRUE(s.loop);
+  EXPECT_TRUE(s.mute);
+  EXPECT_TRUE(s.playOnAwake);
+  EXPECT_EQ(s.volume, 0.25f);
+  EXPECT_EQ(s.pitch, 1.5f);
+  EXPECT_TRUE(build({{"clip", nullptr}})->getComponent<AudioSource>()->clip.empty());
+  try {
+    build({{"clip", 7}});
+    ADD_FAILURE() << "a clip must be a path";
+  } catch (const engine::LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("clip"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
