@@ -95,7 +95,10 @@ TEST_F(ZombieTest, AStrikeLandsTwoSecondsLaterAndRearmsAtThree) {
   EXPECT_FALSE(z.attackAgain) << "not re-armed before 3 s";
   run(0.1, 0.1);
   EXPECT_NEAR(health->fillAmount(), 0.98f, 1e-6);
-  run(2.0, 0.1);
+  // Re-armed at 3 s, the zombie strikes again in its next frame.
+  run(1.9, 0.1);
+  EXPECT_NEAR(health->fillAmount(), 0.98f, 1e-6) << "no damage before the next cycle's 2 s";
+  run(0.2, 0.1);
   EXPECT_NEAR(health->fillAmount(), 0.96f, 1e-6) << "the next cycle's damage, 2 s after it began";
 }
 
