@@ -100,3 +100,18 @@ TEST(Executable, AMissingStartSceneIsReportedAndTheRunFails) {
   EXPECT_NE(run.output.find("NoSuchScene.json: cannot be read"), std::string::npos) << run.output;
   fs::remove_all(dir);
 }
+
+TEST(Executable, AutoplayWinsALevelOneBattleAndTheIdleBotLosesIt) {
+  struct Case {
+    const char* mode;
+    const char* result;
+  } cases[] = {{"--autoplay", "result won"}, {"--autoplay=idle", "result lost"}};
+  for (const Case& c : cases) {
+    const fs::path dir = freshDir("autoplay");
+    const RunResult run =
+        runGrimfield(std::string("--headless --scene GamePlay --level 1 --seed 7 --seconds 120 ") + c.mode + " --data-dir " + dir.string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(std::string("battle over: ") + c.result), std::string::npos) << c.mode << ": " << run.output;
+    fs::remove_all(dir);
+  }
+}
