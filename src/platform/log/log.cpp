@@ -33,17 +33,6 @@ const char* levelName(Level level) {
   return "?";
 }
 
-std::string timestamp() {
-  using namespace std::chrono;
-  auto now = system_clock::now();
-  std::time_t t = system_clock::to_time_t(now);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-  return buf;
-}
-
 }  // namespace
 
 void setLevel(Level level) { state().level = level; }
@@ -67,7 +56,7 @@ void write(Level level, std::string_view message) {
   if (level < s.level) return;
   std::string line = std::string("[") + levelName(level) + "] " + std::string(message) + "\n";
   if (!s.quiet) std::cerr << line << std::flush;
-  if (s.file.is_open()) s.file << timestamp() << ' ' << line << std::flush;
+  if (s.file.is_open()) s.file << localTime("%Y-%m-%d %H:%M:%S") << ' ' << line << std::flush;
   if (s.capturing) s.captured += line;
 }
 
@@ -76,5 +65,14 @@ const std::string& captured() { return state().captured; }
 void clearCaptured() { state().captured.clear(); }
 
 bool firstTime(std::string_view key) { return state().seenKeys.emplace(key).second; }
+
+std::string localTime(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  std::strftime(text, sizeof text, format, &local);
+  return text;
+}
 
 }  // namespace engine::log

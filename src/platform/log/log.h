@@ -50,6 +50,9 @@ template <class... Args> void error(const Args&... args) { write(Level::Error, c
 // Writes the message only the first time `key` is seen in this run, so a
 // fault hit every frame fills no log.
 bool firstTime(std::string_view key);
+
+// The local time now in a strftime `format` ("%Y-%m-%d %H:%M:%S").
+std::string localTime(const char* format);
 template <class... Args> void warningOnce(std::string_view key, const Args&... args) {
   if (firstTime(key)) warning(args...);
 }

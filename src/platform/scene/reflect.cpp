@@ -57,17 +57,21 @@ void FieldCodec<Color>::read(Color& out, const nlohmann::json& j, LoadContext& c
   readFloats(&out.r, 4, j, ctx);
 }
 
-void FieldCodec<Ref<GameObject>>::read(Ref<GameObject>& out, const nlohmann::json& j, LoadContext& ctx) {
+void readObjectPath(const nlohmann::json& j, LoadContext& ctx, std::function<void(GameObject*, LoadContext&)> assign) {
   if (j.is_null()) {
-    out.reset();
+    assign(nullptr, ctx);
     return;
   }
   if (!j.is_string()) ctx.fail(std::string("expected a path to an object, got ") + jsonTypeName(j));
-  ctx.defer([&out, path = j.get<std::string>()](LoadContext& c) {
+  ctx.defer([assign = std::move(assign), path = j.get<std::string>()](LoadContext& c) {
     GameObject* target = c.resolveObject(path);
     if (!target) c.fail("no object at path \"" + path + "\"");
-    out = Ref<GameObject>(target);
+    assign(target, c);
   });
+}
+
+void FieldCodec<Ref<GameObject>>::read(Ref<GameObject>& out, const nlohmann::json& j, LoadContext& ctx) {
+  readObjectPath(j, ctx, [&out](GameObject* target, LoadContext&) { out = Ref<GameObject>(target); });
 }
 
 void FieldCodec<TemplateRef>::read(TemplateRef& out, const nlohmann::json& j, LoadContext& ctx) {

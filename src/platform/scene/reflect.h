@@ -96,6 +96,10 @@ template <class T> struct FieldCodec<std::vector<T>> {
   }
 };
 
+// Reads a '/'-path to an object of the same file, or null; `assign` gets the
+// object (null for null) once the whole file is read.
+void readObjectPath(const nlohmann::json& j, LoadContext& ctx, std::function<void(GameObject*, LoadContext&)> assign);
+
 // A path to an object of the same file ("Canvas/KillText"), or null.
 template <> struct FieldCodec<Ref<GameObject>> {
   static void read(Ref<GameObject>& out, const nlohmann::json& j, LoadContext& ctx);
@@ -104,16 +108,13 @@ template <> struct FieldCodec<Ref<GameObject>> {
 // A path to an object of the same file; the first component of type T on it.
 template <class T> struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static void read(Ref<T>& out, const nlohmann::json& j, LoadContext& ctx) {
-    if (j.is_null()) {
-      out.reset();
-      return;
-    }
-    if (!j.is_string()) ctx.fail(std::string("expected a path to an object, got ") + jsonTypeName(j));
-    ctx.defer([&out, path = j.get<std::string>()](LoadContext& c) {
-      GameObject* target = c.resolveObject(path);
-      if (!target) c.fail("no object at path \"" + path + "\"");
+    readObjectPath(j, ctx, [&out](GameObject* target, LoadContext& c) {
+      if (!target) {
+        out.reset();
+        return;
+      }
       T* component = target->getComponent<T>();
-      if (!component) c.fail("object \"" + path + "\" has no " + T::staticType().name);
+      if (!component) c.fail("object \"" + target->name() + "\" has no " + T::staticType().name);
       out = Ref<T>(component);
     });
   }

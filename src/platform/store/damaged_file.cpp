@@ -4,6 +4,8 @@
 #include <ctime>
 #include <string_view>
 
+#include "platform/log/log.h"
+
 namespace engine::prefstore {
 namespace {
 
@@ -18,14 +20,7 @@ fs::path withSuffix(const fs::path& file, std::string_view suffix) {
   return result;
 }
 
-std::string localTimeStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
+std::string localTimeStamp() { return log::localTime("%Y%m%d-%H%M%S"); }
 
 bool anyCompanionExists(const fs::path& file) {
   for (std::string_view suffix : kCompanionSuffixes) {
