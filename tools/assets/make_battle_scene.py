@@ -259,7 +259,17 @@ def tutorial():
 def services():
     return [obj("Constants", [comp("Constants")]),
             obj("ActionHandler", [comp("ActionHandler")]),
-            obj("SoundManager", [comp("AudioSource", loop=True), comp("Sound_Controller")]),
+            obj("SoundManager", [comp("AudioSource", loop=True, clip="sounds/music/menu_loop.wav"), comp(
+                "Sound_Controller",
+                ButtonSound="sounds/ui/button_click.wav",
+                civilianIntraction_Sound="sounds/ui/heal.wav",
+                VoiceOvers=[f"sounds/voice/{v}.wav" for v in ("stay_sharp", "zombies_incoming", "hold_the_line", "watch_your_six")],
+                DeathVoiceOvers=[f"sounds/zombies/death_{i}.wav" for i in (1, 2, 3, 4)],
+                gameComplete="sounds/jingles/win.wav",
+                gameFailed="sounds/jingles/loss.wav",
+                ref_Dog_Voice="sounds/zombies/dog_voice.wav",
+                ref_Voice_audio="Voice")]),
+            obj("Voice", [comp("AudioSource")]),
             obj("Fader", [comp("ScreenFader")])]
 
 
