@@ -4,66 +4,173 @@
 // (assets/navmesh/<scene>.nav), and agents moved by one crowd per world.
 // Recast and Detour appear only in this folder's .cpp files.
 //
-// Baking: the non-trigger colliders without a dynamic Rigidbody are the
-// static geometry; their tops are walkable ground when wide enough, and
-// every other collider's footprint is cut out as an obstacle. A scene whose
-// mesh file is missing or was baked from other geometry is baked at load,
-// with a warning; tools/ bakes them ahead (grimfield_navbake).
+// Baking: the enabled, non-trigger colliders of active objects with no
+// dynamic Rigidbody (on them or above them) and no NavMeshAgent are the
+// static geometry; spheres and capsules count as their bounding boxes. The
+// ground is the collider with the widest footprint; a collider whose top
+// rises no more than agentMaxClimb above the ground's top is walkable too;
+// every higher one is an obstacle whose footprint is cut out of the mesh (its
+// top never becomes an island). A scene whose mesh file is missing or was
+// baked from other geometry or settings is baked at load, with a warning;
+// tools/ bakes them ahead (grimfield_navbake).
+//
+// One mesh at a time: that of the last scene loaded with static geometry.
+// It goes when its scene is unloaded; a scene loaded without static
+// geometry keeps the current one.
 
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
+#include "platform/scene/world.h"
 
 namespace engine {
 
+class NavWorld;
+class Scene;
+namespace nav_detail {
+class Crowd;
+}
+
 // Baking settings, on one object of the scene (the ground, say). A scene
-// without one uses the defaults.
+// without one uses the defaults. Units are scene units.
 class NavMeshSurface : public Component {
   ENGINE_COMPONENT(NavMeshSurface, Component)
-  float agentRadius = 0.3f;
-  float agentHeight = 1.8f;
-  float agentMaxClimb = 0.4f;
-  float agentMaxSlope = 45.0f;  // degrees
-  float cellSize = 0.3f;
-  float cellHeight = 0.2f;
+  float agentRadius = 0.3f;    // the mesh keeps this far from walls and obstacles
+  float agentHeight = 1.8f;    // headroom needed to walk under something
+  float agentMaxClimb = 0.4f;  // highest step walked up or down
+  float agentMaxSlope = 45.0f; // degrees
+  float cellSize = 0.3f;       // ground-plane resolution of the bake
+  float cellHeight = 0.2f;     // vertical resolution of the bake
 };
 
 // Moves its object over the navigation mesh toward a destination. The crowd
-// owns the agent's position while it is enabled; the object follows it.
+// owns the agent's position while it is enabled; the object follows it (use
+// warp to move it, not the transform). It joins the crowd when enabled (at
+// its object's position, snapped to the mesh; agents that join on one spot
+// in the same step are fanned out around it) and leaves when disabled or
+// destroyed. Changes to the fields take effect at the next crowd step.
+//
+// Agents bound for one destination (a horde chasing the player) settle
+// round it rather than crush into it: an agent comes to rest within its
+// stopping distance (at least 0.05, or 3 radii while it touches another one
+// bound there), behind a resting one in its way, or after half a second held
+// up among them. They walk again once the destination moves more than 0.5.
 class NavMeshAgent : public Component {
   ENGINE_COMPONENT(NavMeshAgent, Component)
   float speed = 3.5f;         // units per second
-  float acceleration = 8.0f;  // units per second squared
-  float angularSpeed = 120;   // degrees per second, for turning to face the path
-  float stoppingDistance = 0; // stops this far from the destination
-  float radius = 0.3f;
-  float height = 1.8f;
+  float acceleration = 8.0f;  // units per second squared; also how hard it brakes
+  float angularSpeed = 120;   // degrees per second, for turning to face where it walks
+  float stoppingDistance = 0; // units: comes to rest once the path left is this short
+  float radius = 0.3f;        // units
+  float height = 1.8f;        // units
 
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 
   // Plans a path to `target` (snapped to the mesh). Setting the same
-  // destination again does not plan again unless it moved. False when no
-  // point of the mesh is near `target`.
+  // destination again (within kSameDestination) does not plan again. False,
+  // with the destination left as it was, when no point of the mesh is near
+  // `target` or there is no mesh.
   bool setDestination(const Vec3& target);
+  static constexpr float kSameDestination = 0.05f;  // units
+  // The point it walks to (the target snapped to the mesh).
   std::optional<Vec3> destination() const;
-  // Halts along the path / goes on toward the destination.
+  // Halts where it is, keeping its path / walks on along it.
   void stop();
   void resume();
   bool isStopped() const { return stopped_; }
-  // Along the path still to walk; 0 while there is no destination.
+  // Along the path still to walk: 0 while there is no destination; the
+  // straight line to the destination while its path is being planned.
   float remainingDistance() const;
   bool hasPath() const;
-  Vec3 velocity() const;
-  // Places the agent at the nearest point of the mesh to `position`.
+  Vec3 velocity() const;  // units per second
+  // Places the agent at the nearest point of the mesh to `position` (within
+  // 2 units sideways and 4 up or down); false, and not moved, when none.
   bool warp(const Vec3& position);
 
-  // Engine internal.
-  int crowdIndex = -1;
+ private:
+  friend class NavWorld;
+  friend class nav_detail::Crowd;
+  NavWorld* nav();  // the world's service, made on first use
+
+  NavWorld* nav_ = nullptr;           // found once: agents ask every frame
+  int crowdIndex_ = -1;               // slot in the crowd, -1 while not in it
   bool stopped_ = false;
+  std::optional<Vec3> requested_;     // as given to setDestination
+  std::optional<Vec3> destination_;   // snapped to the mesh
+  bool destinationChanged_ = false;   // since the last crowd step
+};
+
+// The navigation service of a world: the current mesh and the crowd. At the
+// start of each frame (FramePhase::FrameStart) the crowd advances by whole
+// steps of game time (Clock::deltaTime), so a paused world holds its agents
+// still, and every agent's object is drawn between its last two steps.
+class NavWorld : public WorldService {
+ public:
+  explicit NavWorld(World& world);
+  ~NavWorld() override;
+  NavWorld(const NavWorld&) = delete;
+  NavWorld& operator=(const NavWorld&) = delete;
+
+  // --- the mesh -----------------------------------------------------------------
+  enum class MeshSource { None, File, Baked };
+  bool hasMesh() const;
+  MeshSource meshSource() const;
+  // The mesh of `scene` from its file, or baked when the file is missing or
+  // stale (with a warning that names the scene and the tool). What loading a
+  // scene does. False when the scene has no static geometry.
+  bool loadOrBake(Scene& scene);
+  // Bakes `scene` now and uses the result, writing no file (worlds built in
+  // code). False, with a warning, when it has no static geometry.
+  bool bake(Scene& scene);
+  // Writes assets/navmesh/<scene>.nav for `scene` from the current mesh if it
+  // was made from this scene's geometry as it is now, else bakes first. The
+  // reason on failure.
+  std::optional<std::string> saveMeshFile(Scene& scene);
+  std::filesystem::path meshFile(std::string_view sceneName) const;
+
+  // The point of the mesh nearest to `position` within `range` units.
+  std::optional<Vec3> samplePosition(const Vec3& position, float range) const;
+
+  // --- the crowd ------------------------------------------------------------------
+  // Game time between crowd steps, 1/240 s to 1/10 s. The crowd costs about
+  // 2 us per agent per step, and objects are drawn a step late. 1/20 s by
+  // default: a horde of 1,000 then costs under a millisecond a frame on
+  // average (bench/nav_crowd.cpp); 1/60 s steps a 60 Hz game every frame.
+  void setCrowdStep(float seconds);
+  float crowdStep() const;
+  static constexpr float kDefaultCrowdStep = 1.0f / 20.0f;
+
+  // Counters, for tests and benchmarks.
+  struct Stats {
+    int agents = 0;                         // in the crowd
+    std::uint64_t destinationChanges = 0;   // setDestination calls that changed a destination
+    std::uint64_t pathSearches = 0;         // paths searched (the rest came from the path cache)
+    std::uint64_t crowdSteps = 0;
+    double lastBakeMs = 0;                  // the last bake (load or tool)
+    double lastLoadMs = 0;                  // the last mesh read from a file
+  };
+  const Stats& stats() const;
+
+  // --- engine internal (NavMeshAgent) -------------------------------------------------
+  void join(NavMeshAgent& agent);
+  void leave(NavMeshAgent& agent);
+  bool requestDestination(NavMeshAgent& agent, const Vec3& target);
+  float remainingDistance(const NavMeshAgent& agent) const;
+  bool hasPath(const NavMeshAgent& agent) const;
+  Vec3 velocity(const NavMeshAgent& agent) const;
+  bool warp(NavMeshAgent& agent, const Vec3& position);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 namespace NavMesh {

@@ -1,0 +1,286 @@
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "platform/log/log.h"
+#include "platform/nav/nav.h"
+#include "platform/nav/nav_bake.h"
+#include "platform/nav/nav_file.h"
+#include "platform/nav/nav_geometry.h"
+#include "platform/nav/nav_internal.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+
+namespace engine {
+
+using nav_detail::Crowd;
+using nav_detail::Mesh;
+
+namespace {
+
+constexpr int kMaxStepsPerFrame = 4;  // after a stall the crowd catches up this far, then drops the rest
+constexpr float kMinCrowdStep = 1.0f / 240.0f;
+constexpr float kMaxCrowdStep = 1.0f / 10.0f;
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Baked {
+  std::unique_ptr<Mesh> mesh;
+  std::string error;
+  double ms = 0;
+};
+
+Baked bakeMesh(const nav::SceneGeometry& geometry) {
+  const auto start = std::chrono::steady_clock::now();
+  nav::BakeResult result = nav::bake(geometry.boxes, geometry.settings);
+  Baked out;
+  if (result.tile.empty()) out.error = result.error;
+  else out.mesh = Mesh::fromTile(std::move(result.tile), out.error);
+  out.ms = millisecondsSince(start);
+  return out;
+}
+
+}  // namespace
+
+struct NavWorld::Impl {
+  explicit Impl(World& w) : world(w) {}
+
+  World& world;
+  World::HookId frameHook = 0;
+  World::HookId sceneHook = 0;
+  // The crowd reads the mesh: declared after it, so destroyed first.
+  std::unique_ptr<Mesh> mesh;
+  std::unique_ptr<Crowd> crowd;
+  MeshSource source = MeshSource::None;
+  const Scene* meshScene = nullptr;
+  std::uint64_t meshHash = 0;
+  std::vector<Ref<NavMeshAgent>> waiting;  // enabled, not in the crowd: no mesh, or off it
+  float crowdStep = kDefaultCrowdStep;
+  double sinceStep = 0;  // game time not yet stepped
+  Stats stats;
+
+  void useMesh(std::unique_ptr<Mesh> next, MeshSource from, const Scene& scene, std::uint64_t hash);
+  void dropMesh();
+  void wait(NavMeshAgent& agent) {
+    if (std::find(waiting.begin(), waiting.end(), &agent) == waiting.end()) waiting.emplace_back(agent);
+  }
+  void frame();
+};
+
+void NavWorld::Impl::useMesh(std::unique_ptr<Mesh> next, MeshSource from, const Scene& scene, std::uint64_t hash) {
+  dropMesh();
+  mesh = std::move(next);
+  crowd = std::make_unique<Crowd>(*mesh, stats);
+  source = from;
+  meshScene = &scene;
+  meshHash = hash;
+  sinceStep = 0;
+  auto agents = std::move(waiting);
+  waiting.clear();
+  for (auto& ref : agents)
+    if (NavMeshAgent* agent = ref.get(); agent && agent->isActiveAndEnabled() && !crowd->join(*agent)) wait(*agent);
+}
+
+void NavWorld::Impl::dropMesh() {
+  if (crowd)
+    for (auto& ref : crowd->evacuate()) waiting.push_back(ref);
+  crowd.reset();
+  mesh.reset();
+  source = MeshSource::None;
+  meshScene = nullptr;
+  meshHash = 0;
+}
+
+void NavWorld::Impl::frame() {
+  if (!crowd || crowd->empty()) return;
+  const float dt = world.clock().deltaTime();
+  if (dt <= 0) return;  // paused: everyone holds still
+  sinceStep += dt;
+  int steps = 0;
+  while (sinceStep + 1e-6 >= crowdStep && steps < kMaxStepsPerFrame) {
+    crowd->step(crowdStep);
+    sinceStep -= crowdStep;
+    ++steps;
+  }
+  if (sinceStep >= crowdStep) sinceStep = 0;
+  crowd->draw(static_cast<float>(std::clamp(sinceStep / crowdStep, 0.0, 1.0)), dt);
+}
+
+// --- the service ------------------------------------------------------------------
+
+NavWorld::NavWorld(World& world) : impl_(std::make_unique<Impl>(world)) {
+  impl_->frameHook = world.addHook(FramePhase::FrameStart, [this] { impl_->frame(); });
+  impl_->sceneHook = world.addSceneHook([this](Scene& scene, SceneEvent event) {
+    if (event == SceneEvent::Loaded) loadOrBake(scene);
+    else if (impl_->meshScene == &scene) impl_->dropMesh();
+  });
+  // Scenes loaded before the service was first asked for: the newest with
+  // static geometry gives the mesh.
+  auto scenes = world.scenes();
+  for (auto it = scenes.rbegin(); it != scenes.rend(); ++it)
+    if (loadOrBake(**it)) break;
+}
+
+NavWorld::~NavWorld() {
+  impl_->world.removeHook(impl_->frameHook);
+  impl_->world.removeHook(impl_->sceneHook);
+}
+
+bool NavWorld::hasMesh() const { return impl_->mesh != nullptr; }
+
+NavWorld::MeshSource NavWorld::meshSource() const { return impl_->source; }
+
+std::filesystem::path NavWorld::meshFile(std::string_view sceneName) const {
+  return impl_->world.assetsDir() / "navmesh" / (std::string(sceneName) + ".nav");
+}
+
+bool NavWorld::loadOrBake(Scene& scene) {
+  const nav::SceneGeometry geometry = nav::geometryOf(scene);
+  if (geometry.boxes.empty()) return false;
+  const std::uint64_t hash = nav::geometryHash(geometry.boxes, geometry.settings);
+  const std::filesystem::path file = meshFile(scene.name());
+
+  const auto start = std::chrono::steady_clock::now();
+  nav::MeshFileRead read = nav::readMeshFile(file);
+  std::string why = "is missing";
+  if (read.found && !read.error.empty()) why = read.error;
+  else if (read.found && read.file.geometryHash != hash) why = "is stale (baked from other colliders or settings)";
+  else if (read.found) {
+    std::string error;
+    if (auto mesh = Mesh::fromTile(std::move(read.file.tile), error)) {
+      impl_->stats.lastLoadMs = millisecondsSince(start);
+      impl_->useMesh(std::move(mesh), MeshSource::File, scene, hash);
+      return true;
+    }
+    why = "cannot be used: " + error;
+  }
+
+  Baked baked = bakeMesh(geometry);
+  if (!baked.mesh) {
+    log::error("navigation mesh of scene \"", scene.name(), "\" ", why, ", and baking it failed: ", baked.error);
+    return false;
+  }
+  log::warning("navigation mesh of scene \"", scene.name(), "\" (", file.string(), ") ", why, "; baked it at load in ",
+               static_cast<int>(baked.ms), " ms. Bake it ahead: grimfield_navbake ", scene.name());
+  impl_->stats.lastBakeMs = baked.ms;
+  impl_->useMesh(std::move(baked.mesh), MeshSource::Baked, scene, hash);
+  return true;
+}
+
+bool NavWorld::bake(Scene& scene) {
+  const nav::SceneGeometry geometry = nav::geometryOf(scene);
+  if (geometry.boxes.empty()) {
+    log::warning("scene \"", scene.name(), "\" has no static colliders: no navigation mesh");
+    return false;
+  }
+  Baked baked = bakeMesh(geometry);
+  if (!baked.mesh) {
+    log::error("baking the navigation mesh of scene \"", scene.name(), "\" failed: ", baked.error);
+    return false;
+  }
+  impl_->stats.lastBakeMs = baked.ms;
+  impl_->useMesh(std::move(baked.mesh), MeshSource::Baked, scene, nav::geometryHash(geometry.boxes, geometry.settings));
+  return true;
+}
+
+std::optional<std::string> NavWorld::saveMeshFile(Scene& scene) {
+  const nav::SceneGeometry geometry = nav::geometryOf(scene);
+  if (geometry.boxes.empty()) return "scene \"" + scene.name() + "\" has no static colliders";
+  const std::uint64_t hash = nav::geometryHash(geometry.boxes, geometry.settings);
+  const bool current = impl_->mesh && impl_->meshScene == &scene && impl_->meshHash == hash;
+  if (!current && !bake(scene)) return "baking scene \"" + scene.name() + "\" failed (see the log)";
+  const std::filesystem::path file = meshFile(scene.name());
+  if (std::string error = nav::writeMeshFile(file, {hash, impl_->mesh->tile()}); !error.empty()) {
+    log::error("navigation mesh of scene \"", scene.name(), "\" not written: ", error);
+    return error;
+  }
+  return std::nullopt;
+}
+
+std::optional<Vec3> NavWorld::samplePosition(const Vec3& position, float range) const {
+  if (!impl_->mesh || !(range >= 0)) return std::nullopt;
+  auto at = impl_->mesh->nearest(position, Vec3(range));
+  if (!at || glm::distance(at->point, position) > range) return std::nullopt;
+  return at->point;
+}
+
+void NavWorld::setCrowdStep(float seconds) {
+  impl_->crowdStep = std::clamp(std::isfinite(seconds) ? seconds : kDefaultCrowdStep, kMinCrowdStep, kMaxCrowdStep);
+}
+
+float NavWorld::crowdStep() const { return impl_->crowdStep; }
+
+const NavWorld::Stats& NavWorld::stats() const { return impl_->stats; }
+
+// --- agents ---------------------------------------------------------------------------
+
+void NavWorld::join(NavMeshAgent& agent) {
+  if (agent.crowdIndex_ >= 0) return;
+  if (!impl_->crowd) {
+    impl_->wait(agent);
+    log::warningOnce("nav-no-mesh", "navigation: no scene with static colliders is loaded, so there is no ",
+                     "navigation mesh; NavMeshAgent \"", agent.gameObject().name(), "\" and the others stand still");
+    return;
+  }
+  if (!impl_->crowd->join(agent)) {
+    impl_->wait(agent);
+    log::warningOnce("nav-off-mesh:" + agent.gameObject().name(), "NavMeshAgent \"", agent.gameObject().name(),
+                     "\" is not near the navigation mesh; it stands still");
+  }
+}
+
+void NavWorld::leave(NavMeshAgent& agent) {
+  if (impl_->crowd) impl_->crowd->leave(agent);
+  std::erase_if(impl_->waiting, [&](const Ref<NavMeshAgent>& r) { return !r || r.get() == &agent; });
+}
+
+bool NavWorld::requestDestination(NavMeshAgent& agent, const Vec3& target) {
+  if (agent.requested_ && glm::distance(*agent.requested_, target) <= NavMeshAgent::kSameDestination) return true;
+  if (!impl_->mesh) {
+    log::warningOnce("nav-no-mesh", "navigation: no navigation mesh; \"", agent.gameObject().name(),
+                     "\" and others cannot be given destinations");
+    return false;
+  }
+  const auto at = impl_->mesh->snap(target);
+  if (!at) return false;
+  agent.requested_ = target;
+  ++impl_->stats.destinationChanges;
+  if (agent.crowdIndex_ >= 0) {
+    impl_->crowd->setDestination(agent, *at);
+  } else {
+    agent.destination_ = at->point;
+    agent.destinationChanged_ = true;
+  }
+  return true;
+}
+
+float NavWorld::remainingDistance(const NavMeshAgent& agent) const {
+  if (!agent.destination_) return 0;
+  if (agent.crowdIndex_ < 0) return glm::distance(agent.transform().position(), *agent.destination_);
+  return impl_->crowd->remainingDistance(agent);
+}
+
+bool NavWorld::hasPath(const NavMeshAgent& agent) const { return impl_->crowd && impl_->crowd->hasPath(agent); }
+
+Vec3 NavWorld::velocity(const NavMeshAgent& agent) const {
+  return impl_->crowd ? impl_->crowd->velocity(agent) : Vec3(0);
+}
+
+bool NavWorld::warp(NavMeshAgent& agent, const Vec3& position) {
+  if (!impl_->mesh) return false;
+  const auto at = impl_->mesh->nearest(position, Vec3(nav_detail::kSnapSideways, nav_detail::kSnapVertical,
+                                                      nav_detail::kSnapSideways));
+  if (!at) return false;
+  if (agent.crowdIndex_ >= 0) return impl_->crowd->warp(agent, at->point);
+  agent.transform().setPosition(at->point);
+  if (agent.isActiveAndEnabled()) {
+    leave(agent);
+    join(agent);
+  }
+  return true;
+}
+
+}  // namespace engine
