@@ -2,6 +2,7 @@
 """Writes the battle scene "GamePlay", its zombie templates and the clips
 they play, under assets/. The JSON is committed; run this again after
 changing the layout:  python3 tools/assets/make_battle_scene.py
+and bake its navigation mesh again:  build/grimfield_navbake GamePlay
 """
 import json
 import math
