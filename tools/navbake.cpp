@@ -14,9 +14,7 @@
 #include "app/components.h"
 #include "platform/log/log.h"
 #include "platform/nav/nav.h"
-#include "platform/physics/physics.h"
 #include "platform/scene/scene.h"
-#include "platform/scene/type_info.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -25,17 +23,6 @@ constexpr const char* kUsage =
     "usage: grimfield_navbake [--assets DIR] SCENE...\n"
     "Bakes each scene's navigation mesh into DIR/navmesh/SCENE.nav\n"
     "(DIR: the game's assets folder unless given).\n";
-
-// The engine's own components that scenes name, besides the game's.
-void registerEngineComponents() {
-  auto& registry = engine::ComponentRegistry::global();
-  registry.add<engine::BoxCollider>();
-  registry.add<engine::SphereCollider>();
-  registry.add<engine::CapsuleCollider>();
-  registry.add<engine::Rigidbody>();
-  registry.add<engine::NavMeshSurface>();
-  registry.add<engine::NavMeshAgent>();
-}
 
 bool bakeScene(engine::World& world, const std::string& name) {
   if (world.loadSceneNow(name)) return false;  // the loader said why
@@ -79,7 +66,6 @@ int main(int argc, char** argv) {
   }
 
   app::registerComponents();
-  registerEngineComponents();
   engine::World world(options);
   int failed = 0;
   for (const std::string& name : scenes) failed += bakeScene(world, name) ? 0 : 1;

@@ -30,7 +30,7 @@ using Clips = std::vector<std::string>;
 constexpr double kEighth = 0.125;  // exact in binary: times add up without drift
 
 // What a test WAV file holds: a header over `frames` frames of silence.
-struct WavSpec {
+struct WavLayout {
   std::uint16_t format = 1;  // 1 PCM, 3 float, 0xFFFE extensible
   std::uint16_t channels = 1;
   std::uint32_t sampleRate = 8000;
@@ -53,28 +53,28 @@ void chunk(std::string& out, const char* id, const std::string& body) {
   if (body.size() % 2) out.push_back('\0');
 }
 
-std::string wavBytes(const WavSpec& spec) {
-  const std::uint16_t blockAlign = static_cast<std::uint16_t>(spec.channels * spec.bits / 8);
+std::string wavBytes(const WavLayout& layout) {
+  const std::uint16_t blockAlign = static_cast<std::uint16_t>(layout.channels * layout.bits / 8);
   std::string fmt;
-  put16(fmt, spec.format);
-  put16(fmt, spec.channels);
-  put32(fmt, spec.sampleRate);
-  put32(fmt, spec.sampleRate * blockAlign);
+  put16(fmt, layout.format);
+  put16(fmt, layout.channels);
+  put32(fmt, layout.sampleRate);
+  put32(fmt, layout.sampleRate * blockAlign);
   put16(fmt, blockAlign);
-  put16(fmt, spec.bits);
-  if (spec.format == 0xFFFE) {
+  put16(fmt, layout.bits);
+  if (layout.format == 0xFFFE) {
     put16(fmt, 22);  // extension size
-    put16(fmt, spec.bits);
+    put16(fmt, layout.bits);
     put32(fmt, 0);  // channel mask
-    put16(fmt, spec.subFormat);
+    put16(fmt, layout.subFormat);
     fmt.append(14, '\0');  // the rest of the sub-format GUID
   }
   std::string body = "WAVE";
   chunk(body, "fmt ", fmt);
-  if (spec.oddChunkBeforeData) chunk(body, "LIST", "abc");
-  const std::uint32_t dataBytes = spec.frames * blockAlign;
+  if (layout.oddChunkBeforeData) chunk(body, "LIST", "abc");
+  const std::uint32_t dataBytes = layout.frames * blockAlign;
   body += "data";
-  put32(body, dataBytes + spec.framesMissing * blockAlign);
+  put32(body, dataBytes + layout.framesMissing * blockAlign);
   body.append(dataBytes, '\0');
   std::string file = "RIFF";
   put32(file, static_cast<std::uint32_t>(body.size()));
@@ -100,10 +100,10 @@ class AudioTest : public testing::Test {
     std::ofstream(assets_ / "sounds" / name, std::ios::binary) << bytes;
     return AudioClip{"sounds/" + name};
   }
-  AudioClip wav(const std::string& name, const WavSpec& spec) { return file(name, wavBytes(spec)); }
+  AudioClip wav(const std::string& name, const WavLayout& layout) { return file(name, wavBytes(layout)); }
   // A mono 8 kHz clip of that many seconds.
   AudioClip clipOf(const std::string& name, double seconds) {
-    return wav(name, WavSpec{.frames = static_cast<std::uint32_t>(seconds * 8000)});
+    return wav(name, WavLayout{.frames = static_cast<std::uint32_t>(seconds * 8000)});
   }
 
   AudioSource& source(const std::string& name, const AudioClip& clip = {}) {
@@ -130,7 +130,7 @@ class AudioTest : public testing::Test {
 TEST_F(AudioTest, ClipLengthComesFromTheWavHeader) {
   struct Case {
     const char* name;
-    WavSpec spec;
+    WavLayout layout;
     float seconds;
   } cases[] = {
       {"pcm8.wav", {.bits = 8, .frames = 4000}, 0.5f},
@@ -145,7 +145,7 @@ TEST_F(AudioTest, ClipLengthComesFromTheWavHeader) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FLOAT_EQ(engine::Audio::clipLength(wav(c.name, c.spec)), c.seconds);
+    EXPECT_FLOAT_EQ(engine::Audio::clipLength(wav(c.name, c.layout)), c.seconds);
   }
   EXPECT_EQ(warningsAbout("cannot be used"), 0u) << engine::log::captured();
 }
