@@ -14,6 +14,11 @@
 // even when code moved the object since the last step: each ray first looks
 // for moved objects (about 30 ns per collider) and updates those that moved.
 //
+// Kinematic bodies (and colliders under a body) moved every frame cost the
+// same each however tightly they crowd: they never pair with one another
+// or with fixed colliders, so only dynamic bodies and triggers look them
+// up. A world with neither skips Bullet's step altogether.
+//
 // Who reports to whom, after each step, to every component of both objects
 // (while the object is active, disabled components included):
 //   collisions: a dynamic Rigidbody against any solid collider;

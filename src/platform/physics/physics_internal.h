@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/physics/physics.h"
+#include "platform/physics/split_broadphase.h"
 
 namespace engine {
 
@@ -35,9 +36,10 @@ struct Pose {
 };
 Pose poseOf(const Transform& t);
 
-// Collision filter groups. The masks (maskOf) decide which pairs Bullet
-// even looks at, which is also who reports to whom (see physics.h). Rays
-// take the solids only.
+// Collision filter groups. The masks (maskOf) decide which pairs can be,
+// which is also who reports to whom (see physics.h). Rays take the solids
+// only. Moving solids pair with dynamic bodies and triggers only, which
+// lets SplitBroadphase keep them out of pair finding.
 enum Group : int {
   kFixedSolid = 1 << 0,     // a collider with no Rigidbody on it or above it
   kMovingSolid = 1 << 1,    // kinematic body, or a collider under a Rigidbody
@@ -116,7 +118,7 @@ struct PhysicsWorld::Impl {
   World::HookId hook = 0;
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  physics_detail::SplitBroadphase broadphase{physics_detail::kMovingSolid};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
 
@@ -144,11 +146,15 @@ struct PhysicsWorld::Impl {
   void leaveWorld(physics_detail::Body& body);
 
   // --- poses and the step (physics_world.cpp) ---
-  void sync();
-  void syncBody(physics_detail::Body& body, std::vector<Collider*>& retyped);
+  // Who brings the broadphase bounds of moved objects up to date: the sync
+  // itself, or Bullet's step right after it (it does so for awake objects).
+  enum class Bounds { Now, AtStep };
+  void sync(Bounds bounds = Bounds::Now);
+  void syncBody(physics_detail::Body& body, std::vector<Collider*>& retyped, Bounds bounds);
   bool rigidbodySettingsChanged(const physics_detail::Body& body) const;
-  void moveBody(physics_detail::Body& body, const physics_detail::Pose& pose);
+  void moveBody(physics_detail::Body& body, const physics_detail::Pose& pose, Bounds bounds);
   void step();
+  void followKinematicBodies(btScalar dt);
   void writeBack();
 
   // --- contacts (contacts.cpp) ---

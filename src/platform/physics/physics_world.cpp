@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/log/log.h"
 #include "platform/physics/physics_internal.h"
@@ -52,19 +55,60 @@ float massOf(const Rigidbody& rb) {
 bool isFinite(const Pose& p) {
   const float values[] = {p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y,
                           p.rotation.z, p.rotation.w, p.scale.x,    p.scale.y,    p.scale.z};
-  for (float v : values)
-    if (!std::isfinite(v)) return false;
-  return true;
+  bool finite = true;
+  for (float v : values) finite &= std::isfinite(v);  // no branch per value
+  return finite;
 }
 
-// The object's pose, or `fallback` when it is not a number (Bullet's trees
-// do not survive one).
-Pose usablePose(const GameObject& object, const Pose& fallback) {
-  const Pose pose = poseOf(object.transform());
-  if (isFinite(pose)) return pose;
+// Whether Bullet can take `pose` (its trees do not survive a value that is
+// not a number); says why not, once per object.
+bool usable(const Pose& pose, const GameObject& object) {
+  if (isFinite(pose)) return true;
   log::warningOnce("physics-nan-" + object.name(), "\"", object.name(),
                    "\" has a position, rotation or scale that is not a number; its colliders stay where they were");
-  return fallback;
+  return false;
+}
+
+// The object's pose, or `fallback` when Bullet cannot take it.
+Pose usablePose(const GameObject& object, const Pose& fallback) {
+  const Pose pose = poseOf(object.transform());
+  return usable(pose, object) ? pose : fallback;
+}
+
+// Poses and shapes are compared bit for bit (a value that is not a number
+// then equals itself), a word at a time: they often come fresh from a call,
+// and a wider read would wait for the call's narrower writes to land.
+template <class T> bool sameBits(const T& a, const T& b) {
+  static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(std::uint32_t) == 0);
+  const auto* x = reinterpret_cast<const unsigned char*>(&a);
+  const auto* y = reinterpret_cast<const unsigned char*>(&b);
+  for (std::size_t at = 0; at < sizeof(T); at += sizeof(std::uint32_t)) {
+    std::uint32_t u, v;
+    std::memcpy(&u, x + at, sizeof u);
+    std::memcpy(&v, y + at, sizeof v);
+    if (u != v) return false;
+  }
+  return true;
+}
+static_assert(sizeof(Pose) == 10 * sizeof(float), "no padding in a Pose");
+static_assert(sizeof(ColliderShape) == 14 * sizeof(float), "no padding in a ColliderShape");
+
+// Whether the transform still holds `pose`; an object at the top of its
+// scene is read as it stands, without making a Pose.
+bool stillAt(const Transform& t, const Pose& pose) {
+  if (t.parent()) return sameBits(poseOf(t), pose);
+  return sameBits(t.localPosition(), pose.position) && sameBits(t.localRotation(), pose.rotation) &&
+         sameBits(t.localScale(), pose.scale);
+}
+
+// The body's object's pose, if code moved it since the last sync to a pose
+// Bullet can take.
+std::optional<Pose> newPoseOf(const Body& body) {
+  const Transform& t = body.owner->transform();
+  if (stillAt(t, body.pose)) return std::nullopt;
+  const Pose pose = poseOf(t);
+  if (!usable(pose, *body.owner)) return std::nullopt;
+  return pose;
 }
 
 btTransform toBtTransform(const Vec3& position, const Quat& rotation) {
@@ -345,9 +389,9 @@ void PhysicsWorld::Impl::leaveWorld(Body& body) {
 
 // --- poses and the step ----------------------------------------------------------------
 
-void PhysicsWorld::Impl::sync() {
+void PhysicsWorld::Impl::sync(Bounds bounds) {
   std::vector<Collider*> retyped;  // isTrigger changed: they leave and come back
-  for (auto& body : bodies) syncBody(*body, retyped);
+  for (auto& body : bodies) syncBody(*body, retyped, bounds);
   for (Collider* c : retyped) {
     removeCollider(*c);
     addCollider(*c);
@@ -355,15 +399,16 @@ void PhysicsWorld::Impl::sync() {
 }
 
 // Follows the object's pose, and the fields code may have changed since.
-void PhysicsWorld::Impl::syncBody(Body& body, std::vector<Collider*>& retyped) {
-  const Pose pose = usablePose(*body.owner, body.pose);
+void PhysicsWorld::Impl::syncBody(Body& body, std::vector<Collider*>& retyped, Bounds bounds) {
+  const std::optional<Pose> moved = newPoseOf(body);
+  const Vec3& scale = moved ? moved->scale : body.pose.scale;
   bool reshaped = body.rigidbody && rigidbodySettingsChanged(body);
   for (Part* part : body.parts) {
     if (part->trigger != part->collider->isTrigger) retyped.push_back(part->collider);
-    else if (!reshaped && part->collider->scaledShape(pose.scale) != part->local) reshaped = true;
+    else if (!reshaped && !sameBits(part->collider->scaledShape(scale), part->local)) reshaped = true;
   }
   if (reshaped) buildBody(body);
-  else if (pose != body.pose) moveBody(body, pose);
+  else if (moved) moveBody(body, *moved, bounds);
 }
 
 bool PhysicsWorld::Impl::rigidbodySettingsChanged(const Body& body) const {
@@ -372,7 +417,7 @@ bool PhysicsWorld::Impl::rigidbodySettingsChanged(const Body& body) const {
          rb.useGravity != body.useGravity;
 }
 
-void PhysicsWorld::Impl::moveBody(Body& body, const Pose& pose) {
+void PhysicsWorld::Impl::moveBody(Body& body, const Pose& pose, Bounds bounds) {
   body.pose = pose;
   for (Part* part : body.parts) part->world = placeShape(part->local, pose);
   if (btRigidBody* r = body.rigid()) {
@@ -388,14 +433,40 @@ void PhysicsWorld::Impl::moveBody(Body& body, const Pose& pose) {
     const Part& part = *body.parts.front();
     body.object->setWorldTransform(toBtTransform(part.world.center, part.world.rotation));
   }
-  dynamics.updateSingleAabb(body.object.get());
+  if (bounds == Bounds::Now || !body.object->isActive()) dynamics.updateSingleAabb(body.object.get());
 }
 
+// Every pair has a dynamic body or a trigger on one side (maskOf), and those
+// are the broadphase's seekers: with none, Bullet's step would find no pair
+// and only work out the kinematic bodies' velocities, which is done here for
+// far less.
 void PhysicsWorld::Impl::step() {
-  sync();
-  dynamics.stepSimulation(world.clock().fixedDeltaTime(), 0);
-  writeBack();
+  const btScalar dt = world.clock().fixedDeltaTime();
+  bool bulletSteps = broadphase.hasSeekers();
+  sync(bulletSteps ? Bounds::AtStep : Bounds::Now);
+  bulletSteps = bulletSteps || broadphase.hasSeekers();  // a collider became a trigger
+  if (bulletSteps) {
+    dynamics.stepSimulation(dt, 0);
+    writeBack();
+  } else {
+    followKinematicBodies(dt);
+    broadphase.calculateOverlappingPairs(&dispatcher);  // keeps its trees balanced
+  }
   deliver(collectEvents());
+}
+
+// What Bullet's step does for kinematic bodies: their velocity is how far
+// code moved them since the step before, the pose of which the
+// interpolation transform keeps.
+void PhysicsWorld::Impl::followKinematicBodies(btScalar dt) {
+  if (!(dt > 0)) return;
+  for (auto& body : bodies) {
+    btRigidBody* r = body->kinematic ? body->rigid() : nullptr;
+    if (!r) continue;
+    const btTransform& now = r->getWorldTransform();
+    r->setLinearVelocity((now.getOrigin() - r->getInterpolationWorldTransform().getOrigin()) / dt);
+    r->setInterpolationWorldTransform(now);
+  }
 }
 
 // Dynamic bodies move their objects.

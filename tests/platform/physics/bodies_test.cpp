@@ -98,6 +98,44 @@ TEST_F(Bodies, AKinematicBodyFollowsItsTransformAndIgnoresForces) {
   EXPECT_NEAR(body.velocity().x, 0.5f / 0.02f, 1e-2f) << "its speed is how far code moved it per step";
 }
 
+TEST_F(Bodies, KinematicBodiesHoldUpAndPushDynamicOnes) {
+  auto& slab = box("Slab", {0, -0.5f, 0}, {20, 1, 20});
+  slab.gameObject().addComponent<Rigidbody>().isKinematic = true;
+  Rigidbody& body = crate("Crate", {0, 3, 0});
+  step(100);
+  EXPECT_NEAR(body.transform().position().y, 0.5f, 0.03f) << "it lands on the kinematic slab";
+
+  // A kinematic wall sweeps in along x at 2 units/s and shoves the crate ahead.
+  auto& wall = box("Wall", {-3, 1, 0}, {1, 2, 4});
+  wall.gameObject().addComponent<Rigidbody>().isKinematic = true;
+  for (int i = 1; i <= 100; ++i) {
+    wall.transform().setPosition({-3 + 0.04f * static_cast<float>(i), 1, 0});
+    step();
+  }
+  EXPECT_GT(body.transform().position().x, wall.transform().position().x + 0.9f) << "the crate stays ahead of the wall";
+}
+
+TEST_F(Bodies, AKinematicBodysSpeedHoldsWhenTheFirstDynamicBodyComes) {
+  // With no dynamic body around, code still moves the platform by 0.01 per step.
+  auto& platform = box("Platform", {0, -0.5f, 0}, {20, 1, 20});
+  Rigidbody& carrier = platform.gameObject().addComponent<Rigidbody>();
+  carrier.isKinematic = true;
+  const auto carry = [&](int from, int to) {
+    for (int i = from; i <= to; ++i) {
+      platform.transform().setPosition({0.01f * static_cast<float>(i), -0.5f, 0});
+      step();
+    }
+  };
+  carry(1, 50);
+  EXPECT_NEAR(carrier.velocity().x, 0.5f, 1e-3f);
+
+  Rigidbody& body = crate("Crate", {0.5f, 0.52f, 0});
+  carry(51, 60);
+  EXPECT_NEAR(carrier.velocity().x, 0.5f, 1e-3f);
+  EXPECT_NEAR(body.velocity().x, 0.5f, 0.3f) << "the crate is carried along, not flung";
+  EXPECT_NEAR(body.transform().position().y, 0.5f, 0.05f);
+}
+
 TEST_F(Bodies, ABodyPlacedByCodeGoesOnFromThere) {
   Rigidbody& body = crate("Crate", {0, 10, 0});
   step(10);

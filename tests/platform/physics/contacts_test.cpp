@@ -110,6 +110,41 @@ TEST_F(ContactReports, TriggersNeedABodyOnOneSide) {
   EXPECT_EQ(reports(), pair("OnTriggerEnter", "Zone", "Hitbox"));
 }
 
+TEST_F(ContactReports, AKinematicCrowdReportsOnlyToTheTriggerItOverlaps) {
+  zone();
+  // Twenty-one balls in a row, each overlapping its neighbours; those with
+  // |x| < 1.25 (numbers 6 to 14) touch the zone.
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i <= 20; ++i) crowd.push_back(&ball("B" + std::to_string(i), {-3 + 0.3f * static_cast<float>(i), 0, 0}));
+  const auto inZone = [](std::string_view hook) {
+    Reports expected;
+    for (int i = 6; i <= 14; ++i) {
+      const Reports both = pair(hook, "Zone", "B" + std::to_string(i));
+      expected.insert(expected.end(), both.begin(), both.end());
+    }
+    return expected;
+  };
+  step();
+  EXPECT_EQ(reports(), inZone("OnTriggerEnter")) << "and nothing among the balls themselves";
+
+  for (GameObject* b : crowd) b->transform().setPosition(b->transform().position() + Vec3(0, 0, 10));
+  step();
+  EXPECT_EQ(reports(), inZone("OnTriggerExit"));
+  step();
+  EXPECT_EQ(reports(), Reports{});
+}
+
+TEST_F(ContactReports, AColliderTurnedTriggerReportsAtTheNextStep) {
+  auto& wall = box("Zone", Vec3(0), Vec3(2));
+  wall.gameObject().addComponent<Contacts>();
+  ball("Ball", Vec3(0));
+  step();
+  ASSERT_EQ(reports(), Reports{}) << "a fixed solid and a kinematic one do not report";
+  wall.isTrigger = true;
+  step();
+  EXPECT_EQ(reports(), pair("OnTriggerEnter", "Zone", "Ball"));
+}
+
 TEST_F(ContactReports, ALandingReportsContactPointsWithNormalsTowardEachSide) {
   GameObject& g = ground();
   GameObject& c = crate("Crate", {0.3f, 2, -0.2f});

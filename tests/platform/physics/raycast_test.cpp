@@ -67,6 +67,33 @@ TEST_F(Raycast, HonoursMaxDistanceLayersAndSkipsTriggers) {
     EXPECT_EQ(firstHit(Vec3(0), {0, 0, 1}, c.maxDistance, c.mask), c.expected) << c.what;
 }
 
+TEST_F(Raycast, WeighsMovingAndFixedCollidersAlike) {
+  box("Wall", {0, 0, 10});
+  auto& zombie = box("Zombie", {0, 0, 5});
+  zombie.gameObject().addComponent<engine::Rigidbody>().isKinematic = true;
+  step();
+  struct Case {
+    const char* what;
+    Vec3 zombieAt;
+    const char* expected;
+    float distance;
+  };
+  const Case cases[] = {
+      {"the zombie in front of the wall", {0, 0, 5}, "Zombie", 4.5f},
+      {"the zombie behind it", {0, 0, 15}, "Wall", 9.5f},
+      {"the zombie aside", {3, 0, 5}, "Wall", 9.5f},
+      {"the zombie just in front", {0, 0, 8.9f}, "Zombie", 8.4f},
+  };
+  for (const Case& c : cases) {
+    zombie.transform().setPosition(c.zombieAt);
+    auto hit = raycast(Vec3(0), Vec3(0, 0, 1));
+    ASSERT_TRUE(hit) << c.what;
+    EXPECT_EQ(hit->gameObject().name(), c.expected) << c.what;
+    EXPECT_NEAR(hit->distance, c.distance, 1e-4f) << c.what;
+    step();
+  }
+}
+
 TEST_F(Raycast, AnEndlessRayIsExactFarAway) {
   box("Distant", {0, 0, 50000}, Vec3(10));
   auto hit = raycast(Vec3(0), Vec3(0, 0, 1));
