@@ -3,8 +3,8 @@
 // to the origin, one camera ray per frame, 1200 frames of 1/60 s, run
 // through the game's own zombie logic, navigation agents and physics.
 //
-// Per N: milliseconds per frame (median over the frames of a run; the
-// benchmark's median aggregate is the median over runs), the slowest frame,
+// Per N: milliseconds per frame (median and mean over the frames of a run;
+// the benchmark's median aggregate is the median over runs), the slowest frame,
 // strikes, peak memory of the process so far, and the mesh bake time.
 //
 // The game's zombies come in three variants, one of which runs at 2.5; the
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <numeric>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -137,6 +138,10 @@ void BattleWorkload(benchmark::State& state) {
     std::vector<double> sorted = frameMs;
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
     state.counters["ms_per_frame"] = sorted[sorted.size() / 2];
+    // The crowd steps at its own rate, so the median lands on frames without
+    // a step: the mean is the fair figure for the cost of a battle.
+    state.counters["mean_ms_per_frame"] =
+        std::accumulate(frameMs.begin(), frameMs.end(), 0.0) / static_cast<double>(frameMs.size());
     state.counters["slowest_ms"] = *std::max_element(frameMs.begin(), frameMs.end());
     state.counters["strikes"] = static_cast<double>(strikes);
     state.counters["bake_ms"] = nav.stats().lastBakeMs;
