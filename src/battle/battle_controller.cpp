@@ -55,13 +55,11 @@ ENGINE_REFLECT(GameController) {
   r.op("destroyPositionsAfterAllocation", &GameController::destroyPositionsAfterAllocation);
 }
 
+using engine::setActive;
+
 namespace {
 
 Game_Controller& hub() { return Game_Controller::Instance(); }
-
-void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
-  if (object) object->setActive(active);
-}
 
 // The stage menus' sound controller, when this battle came from them; found
 // by its object's name and asked by operation name.

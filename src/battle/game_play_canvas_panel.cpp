@@ -68,10 +68,6 @@ void GamePlayCanvasPanel::GameFailed() {
   invoke("GameFail", 3);
 }
 
-void GamePlayCanvasPanel::activateStatusPanel(std::size_t index, bool active) {
-  if (index < ref_gameStatusPanel.size() && ref_gameStatusPanel[index]) ref_gameStatusPanel[index]->setActive(active);
-}
-
-void GamePlayCanvasPanel::GameComplete() { activateStatusPanel(1, true); }
-void GamePlayCanvasPanel::GameFail() { activateStatusPanel(2, true); }
+void GamePlayCanvasPanel::GameComplete() { engine::setActive(ref_gameStatusPanel, 1, true); }
+void GamePlayCanvasPanel::GameFail() { engine::setActive(ref_gameStatusPanel, 2, true); }
 void GamePlayCanvasPanel::ResetTime() { engine::Time::setTimeScale(1); }

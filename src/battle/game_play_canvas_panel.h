@@ -28,7 +28,4 @@ class GamePlayCanvasPanel : public engine::Component {
   void GameComplete();
   void GameFail();
   void ResetTime();
-
- private:
-  void activateStatusPanel(std::size_t index, bool active);
 };

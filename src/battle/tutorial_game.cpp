@@ -38,11 +38,7 @@ engine::Routine Tutorial_Game::PlayText(int indx) {
 }
 
 void Tutorial_Game::EnablePlayButton() {
-  if (rf_skip_btn) rf_skip_btn->setActive(true);
-}
-
-void Tutorial_Game::setPanel(std::size_t index, bool active) {
-  if (index < ref_tutorials.size() && ref_tutorials[index]) ref_tutorials[index]->setActive(active);
+  engine::setActive(rf_skip_btn, true);
 }
 
 void Tutorial_Game::fadeScreen() {
@@ -61,10 +57,10 @@ void Tutorial_Game::show_tutorial2() {
 
 void Tutorial_Game::showTutorial2() {
   if (tutorialSkipped) return;
-  setPanel(0, false);
+  engine::setActive(ref_tutorials, 0, false);
   if (ref_screen) ref_screen->fadeIn = true;
   fadeScreen();
-  setPanel(1, true);
+  engine::setActive(ref_tutorials, 1, true);
   invoke("startGame", 5);
 }
 
@@ -78,9 +74,9 @@ void Tutorial_Game::startGame() {
 
 void Tutorial_Game::dsiableTotiral2() {
   if (tutorialSkipped) return;
-  if (rf_skip_btn) rf_skip_btn->setActive(false);
+  engine::setActive(rf_skip_btn, false);
   startBattle();
-  setPanel(1, false);
+  engine::setActive(ref_tutorials, 1, false);
 }
 
 void Tutorial_Game::skipTutorials() {
@@ -89,6 +85,6 @@ void Tutorial_Game::skipTutorials() {
   tutorialSkipped = true;
   if (Sound_Controller* sound = Game_Controller::Instance().ref_soundController.get()) sound->_BtnSound();
   startBattle();
-  if (rf_skip_btn) rf_skip_btn->setActive(false);
+  engine::setActive(rf_skip_btn, false);
   if (fadeImg) fadeImg->color = engine::Color{0, 0, 0, 0};
 }

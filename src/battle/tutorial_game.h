@@ -42,7 +42,6 @@ class Tutorial_Game : public engine::Component {
   void skipTutorials();
 
  private:
-  void setPanel(std::size_t index, bool active);
   void startBattle();
   void fadeScreen();
 };

@@ -100,19 +100,9 @@ class AudioService : public WorldService {
   bool warnedListeners_ = false;
 };
 
-AudioService* findAudio() {
-  World* world = World::current();
-  return world ? world->findService<AudioService>() : nullptr;
-}
+AudioService* findAudio() { return World::findCurrentService<AudioService>(); }
 
-AudioService* audioForUse() {
-  World* world = World::current();
-  if (!world) {
-    log::warningOnce("audio-no-world", "audio used outside a running world is ignored");
-    return nullptr;
-  }
-  return &world->service<AudioService>();
-}
+AudioService* audioForUse() { return World::currentServiceFor<AudioService>("audio"); }
 
 // How long one play() lasts on the audio clock.
 double playDuration(double clipSeconds, bool loop, float pitch) {

@@ -17,10 +17,7 @@ PhysicsWorld& physics() { return World::current()->service<PhysicsWorld>(); }
 
 // The service if there is one: leaving never makes one (worlds being torn
 // down included).
-PhysicsWorld* existingPhysics() {
-  World* world = World::current();
-  return world ? world->findService<PhysicsWorld>() : nullptr;
-}
+PhysicsWorld* existingPhysics() { return World::findCurrentService<PhysicsWorld>(); }
 
 float largestOf(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 

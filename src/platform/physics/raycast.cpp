@@ -172,14 +172,7 @@ std::optional<Vec3> unitDirection(const Vec3& direction) {
   return direction / length;
 }
 
-PhysicsWorld* currentPhysics() {
-  World* world = World::current();
-  if (!world) {
-    log::warningOnce("physics-no-world", "physics used with no world running; nothing is hit");
-    return nullptr;
-  }
-  return &world->service<PhysicsWorld>();
-}
+PhysicsWorld* currentPhysics() { return World::currentServiceFor<PhysicsWorld>("physics"); }
 
 }  // namespace
 

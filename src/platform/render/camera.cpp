@@ -50,10 +50,7 @@ class CameraRegistry : public WorldService {
   std::vector<Ref<Camera>> cameras_;
 };
 
-CameraRegistry* findRegistry() {
-  World* world = World::current();
-  return world ? world->findService<CameraRegistry>() : nullptr;
-}
+CameraRegistry* findRegistry() { return World::findCurrentService<CameraRegistry>(); }
 
 // Keeps a denominator away from zero with its sign, so a point on the
 // camera's plane maps far off screen instead of to NaN.

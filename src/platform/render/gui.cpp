@@ -45,19 +45,9 @@ class GuiPass : public WorldService {
   std::int64_t passFrame_ = -1;
 };
 
-GuiPass* findPass() {
-  World* world = World::current();
-  return world ? world->findService<GuiPass>() : nullptr;
-}
+GuiPass* findPass() { return World::findCurrentService<GuiPass>(); }
 
-GuiPass* passForDrawing() {
-  World* world = World::current();
-  if (!world) {
-    log::warningOnce("gui-no-world", "GUI drawing outside a running world is ignored");
-    return nullptr;
-  }
-  return &world->service<GuiPass>();
-}
+GuiPass* passForDrawing() { return World::currentServiceFor<GuiPass>("GUI drawing"); }
 
 void record(DrawCommand::Kind kind, float x, float y, float width, float height, std::string_view texture, Color color) {
   GuiPass* pass = passForDrawing();

@@ -117,6 +117,14 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<GameObject>> children_;
 };
 
+// Scene references are optional: these act only on a live target.
+inline void setActive(const Ref<GameObject>& object, bool active) {
+  if (object) object->setActive(active);
+}
+inline void setActive(const std::vector<Ref<GameObject>>& objects, std::size_t index, bool active) {
+  if (index < objects.size()) setActive(objects[index], active);
+}
+
 template <class T> T* GameObject::getComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
   if (T* t = getComponent<T>()) return t;

@@ -75,6 +75,11 @@ World::~World() {
 
 World* World::current() { return g_current; }
 
+World* World::currentOrWarn(std::string_view what) {
+  if (!g_current) log::warningOnce(std::string("no-world:") + std::string(what), what, " outside a running world is ignored");
+  return g_current;
+}
+
 std::vector<Scene*> World::scenes() const {
   std::vector<Scene*> out;
   for (auto& s : scenes_) out.push_back(s.get());

@@ -90,6 +90,8 @@ class World {
   World& operator=(const World&) = delete;
 
   static World* current();
+  // current(), or null after one warning that `what` is ignored outside a world.
+  static World* currentOrWarn(std::string_view what);
 
   Clock& clock() { return clock_; }
   const std::filesystem::path& assetsDir() const { return assetsDir_; }
@@ -136,6 +138,18 @@ class World {
     for (auto& s : services_)
       if (auto* typed = dynamic_cast<S*>(s.get())) return typed;
     return nullptr;
+  }
+  // The current world's S if it was made; null otherwise or with no world
+  // (so leaving, or a world being torn down, never makes one).
+  template <class S> static S* findCurrentService() {
+    World* world = current();
+    return world ? world->findService<S>() : nullptr;
+  }
+  // The current world's S, made on first use; null with no world running,
+  // with one warning saying that `what` is ignored.
+  template <class S> static S* currentServiceFor(std::string_view what) {
+    World* world = currentOrWarn(what);
+    return world ? &world->service<S>() : nullptr;
   }
 
   // --- the frame ---
