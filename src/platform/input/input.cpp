@@ -1,0 +1,152 @@
+#include "platform/input/input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine::input {
+namespace {
+
+bool isFinite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+float clampAxis(Axis axis, float value) {
+  const bool trigger = axis == Axis::LeftTrigger || axis == Axis::RightTrigger;
+  return std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+}
+
+}  // namespace
+
+Input::Input(World& world) : world_(world) {
+  hook_ = world.addHook(FramePhase::FrameStart, [this] { beginFrame(); });
+}
+
+Input::~Input() { world_.removeHook(hook_); }
+
+Input* Input::current() {
+  World* world = World::current();
+  return world ? &world->service<Input>() : nullptr;
+}
+
+void Input::touchDown(int id, Vec2 position) {
+  if (isFinite(position)) queue_.push_back({Fed::Kind::Down, id, position});
+}
+
+void Input::touchMove(int id, Vec2 position) {
+  if (isFinite(position)) queue_.push_back({Fed::Kind::Move, id, position});
+}
+
+void Input::touchUp(int id, Vec2 position) {
+  if (isFinite(position)) queue_.push_back({Fed::Kind::Up, id, position});
+}
+
+void Input::touchCancel(int id) { queue_.push_back({Fed::Kind::Cancel, id}); }
+
+void Input::setKey(Key key, bool down) {
+  queue_.push_back({Fed::Kind::Key, static_cast<int>(key), {}, down ? 1.0f : 0.0f});
+}
+
+void Input::setAxis(Axis axis, float value) {
+  if (std::isfinite(value)) queue_.push_back({Fed::Kind::Axis, static_cast<int>(axis), {}, clampAxis(axis, value)});
+}
+
+void Input::setButton(Button button, bool down) {
+  queue_.push_back({Fed::Kind::Button, static_cast<int>(button), {}, down ? 1.0f : 0.0f});
+}
+
+void Input::releaseAll() {
+  queue_.clear();
+  later_.clear();
+  for (const Touch& t : touches_)
+    if (!t.isOver()) touchCancel(t.id);
+  for (std::size_t k = 0; k < keys_.size(); ++k)
+    if (keys_[k].held) setKey(static_cast<Key>(k), false);
+  for (std::size_t b = 0; b < buttons_.size(); ++b)
+    if (buttons_[b].held) setButton(static_cast<Button>(b), false);
+  for (std::size_t a = 0; a < axes_.size(); ++a) setAxis(static_cast<Axis>(a), 0);
+}
+
+const Touch* Input::touch(int id) const {
+  for (const Touch& t : touches_)
+    if (t.id == id) return &t;
+  return nullptr;
+}
+
+Touch* Input::findTouch(int id) { return const_cast<Touch*>(std::as_const(*this).touch(id)); }
+
+bool Input::claim(int id, Owner owner) {
+  Touch* t = findTouch(id);
+  if (!t || owner == Owner::None) return false;
+  if (t->owner == Owner::None) t->owner = owner;
+  return t->owner == owner;
+}
+
+void Input::beginFrame() {
+  ageTouches();
+  std::vector<Fed> pending;
+  pending.swap(later_);
+  pending.insert(pending.end(), queue_.begin(), queue_.end());
+  queue_.clear();
+  for (const Fed& fed : pending)
+    if (!apply(fed)) later_.push_back(fed);
+}
+
+void Input::ageTouches() {
+  std::erase_if(touches_, [](const Touch& t) { return t.isOver(); });
+  for (Touch& t : touches_) {
+    t.phase = Phase::Stationary;
+    t.delta = {0, 0};
+  }
+  for (Switch& s : keys_) s.pressed = s.released = false;
+  for (Switch& s : buttons_) s.pressed = s.released = false;
+}
+
+void Input::press(Switch& s, bool down) {
+  if (down == s.held) return;
+  s.held = down;
+  (down ? s.pressed : s.released) = true;
+}
+
+bool Input::apply(const Fed& fed) {
+  switch (fed.kind) {
+    case Fed::Kind::Key:
+    case Fed::Kind::Button: {
+      Switch& s = fed.kind == Fed::Kind::Key ? keys_[static_cast<std::size_t>(fed.id)]
+                                             : buttons_[static_cast<std::size_t>(fed.id)];
+      const bool down = fed.value != 0;
+      // A press and release between two frames shows over two frames.
+      if ((down && s.released) || (!down && s.pressed)) return false;
+      press(s, down);
+      return true;
+    }
+    case Fed::Kind::Axis:
+      axes_[static_cast<std::size_t>(fed.id)] = fed.value;
+      return true;
+    default: {
+      Touch* t = findTouch(fed.id);
+      const bool began = t && t->phase == Phase::Began;
+      const bool ending = fed.kind == Fed::Kind::Up || fed.kind == Fed::Kind::Cancel;
+      if ((ending && began) || (fed.kind == Fed::Kind::Down && t && t->isOver())) return false;
+      applyTouch(fed);
+      return true;
+    }
+  }
+}
+
+void Input::applyTouch(const Fed& fed) {
+  Touch* t = findTouch(fed.id);
+  if (fed.kind == Fed::Kind::Down && !t) {
+    touches_.push_back({fed.id, Phase::Began, fed.position, fed.position, {0, 0}, Owner::None});
+    return;
+  }
+  if (!t || t->isOver()) return;
+  if (fed.kind == Fed::Kind::Cancel) {
+    t->phase = Phase::Canceled;
+    return;
+  }
+  t->delta += fed.position - t->position;
+  t->position = fed.position;
+  if (fed.kind == Fed::Kind::Up) t->phase = Phase::Ended;
+  else if (t->phase != Phase::Began) t->phase = Phase::Moved;
+}
+
+}  // namespace engine::input

@@ -1,0 +1,114 @@
+#pragma once
+// The one input layer. The window feeds it touches (the mouse is one more
+// touch), keys and a gamepad; tests and the autoplay bot feed the same
+// calls. What is fed queues up and applies at the start of the next frame,
+// so every reader sees one steady picture during a frame.
+//
+// Touches go to one reader each, in this order: UI widgets (they claim in
+// a FrameStart hook), then the joysticks (in Update), then look controls
+// (in LateUpdate). A reader claims a touch when it begins; a claimed touch
+// never feeds another reader, so a touch that begins on a button never
+// also moves a joystick.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/scene/world.h"
+
+namespace engine::input {
+
+enum class Phase { Began, Moved, Stationary, Ended, Canceled };
+enum class Owner { None, Ui, Joystick, Look };
+
+// The mouse's left button, as a touch.
+inline constexpr int kMouseTouchId = -1;
+
+struct Touch {
+  int id = 0;  // stable while the finger is down
+  Phase phase = Phase::Began;
+  Vec2 position{0, 0};       // screen pixels from the top-left corner
+  Vec2 startPosition{0, 0};  // where it began
+  Vec2 delta{0, 0};          // moved since the previous frame
+  Owner owner = Owner::None;
+
+  bool isOver() const { return phase == Phase::Ended || phase == Phase::Canceled; }
+};
+
+enum class Key { W, A, S, D, Up, Down, Left, Right, Space, G, R, Escape, Return, F3, Count };
+// Sticks -1..1 with y up; triggers 0..1.
+enum class Axis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+enum class Button { South, East, West, North, Back, Start, LeftShoulder, RightShoulder, Count };
+
+class Input : public WorldService {
+ public:
+  explicit Input(World& world);
+  ~Input() override;
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // The current world's input, made on first use; null with no world.
+  static Input* current();
+
+  // --- feeding. Positions or values that are NaN or infinite are dropped.
+  void touchDown(int id, Vec2 position);  // a second down for a live id moves it
+  void touchMove(int id, Vec2 position);  // ignored for an id that is not down
+  void touchUp(int id, Vec2 position);
+  void touchCancel(int id);
+  void setKey(Key key, bool down);
+  void setAxis(Axis axis, float value);  // clamped to the axis's range
+  void setButton(Button button, bool down);
+  // Focus lost: every touch is cancelled, every key and button is released
+  // and the sticks return to centre.
+  void releaseAll();
+
+  // --- reading, during a frame.
+  // This frame's touches in the order they began; an ended or cancelled one
+  // shows for one frame. A touch that begins and ends between two frames
+  // shows as Began in one frame and Ended in the next, so taps are seen.
+  std::span<const Touch> touches() const { return touches_; }
+  const Touch* touch(int id) const;
+  // The touch is now `owner`'s: true when it was free or already `owner`'s.
+  bool claim(int id, Owner owner);
+
+  bool keyHeld(Key key) const { return keys_[index(key)].held; }
+  bool keyPressed(Key key) const { return keys_[index(key)].pressed; }    // went down this frame
+  bool keyReleased(Key key) const { return keys_[index(key)].released; }  // went up this frame
+  float axis(Axis axis) const { return axes_[index(axis)]; }
+  bool buttonHeld(Button button) const { return buttons_[index(button)].held; }
+  bool buttonPressed(Button button) const { return buttons_[index(button)].pressed; }
+
+  // Engine internal: applies what was fed (run at FrameStart).
+  void beginFrame();
+
+ private:
+  struct Fed {
+    enum class Kind : std::uint8_t { Down, Move, Up, Cancel, Key, Axis, Button } kind;
+    int id = 0;  // touch id, or the key, axis or button index
+    Vec2 position{0, 0};
+    float value = 0;  // axis value, or 1/0 for down/up
+  };
+  struct Switch {
+    bool held = false, pressed = false, released = false;
+  };
+  template <class E> static std::size_t index(E e) { return static_cast<std::size_t>(e); }
+
+  Touch* findTouch(int id);
+  void ageTouches();
+  // False when the event must wait for the next frame.
+  bool apply(const Fed& fed);
+  void applyTouch(const Fed& fed);
+  static void press(Switch& s, bool down);
+
+  World& world_;
+  World::HookId hook_ = 0;
+  std::vector<Fed> queue_, later_;
+  std::vector<Touch> touches_;
+  std::array<Switch, static_cast<std::size_t>(Key::Count)> keys_{};
+  std::array<float, static_cast<std::size_t>(Axis::Count)> axes_{};
+  std::array<Switch, static_cast<std::size_t>(Button::Count)> buttons_{};
+};
+
+}  // namespace engine::input

@@ -1,0 +1,115 @@
+// The input layer: what a frame sees of touches, keys and the gamepad.
+
+#include "platform/input/input.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "support/world_fixture.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::input::Axis;
+using engine::input::Input;
+using engine::input::Key;
+using engine::input::Owner;
+using engine::input::Phase;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+class InputTest : public test::WorldTest {
+ protected:
+  Input& input = world.service<Input>();
+
+  Phase phaseOf(int id) const {
+    const auto* t = input.touch(id);
+    EXPECT_NE(t, nullptr) << "touch " << id;
+    return t ? t->phase : Phase::Canceled;
+  }
+};
+
+TEST_F(InputTest, FedEventsShowFromTheNextFrame) {
+  input.touchDown(1, {10, 20});
+  input.setKey(Key::W, true);
+  EXPECT_TRUE(input.touches().empty());
+  EXPECT_FALSE(input.keyHeld(Key::W));
+  step();
+  EXPECT_EQ(phaseOf(1), Phase::Began);
+  EXPECT_TRUE(input.keyPressed(Key::W));
+  step();
+  EXPECT_EQ(phaseOf(1), Phase::Stationary);
+  EXPECT_TRUE(input.keyHeld(Key::W));
+  EXPECT_FALSE(input.keyPressed(Key::W));
+}
+
+TEST_F(InputTest, ATouchMovesEndsAndIsGoneAFrameLater) {
+  input.touchDown(1, {10, 20});
+  step();
+  input.touchMove(1, {15, 18});
+  input.touchMove(1, {20, 25});
+  step();
+  ASSERT_EQ(phaseOf(1), Phase::Moved);
+  EXPECT_EQ(input.touch(1)->delta, Vec2(10, 5));
+  EXPECT_EQ(input.touch(1)->startPosition, Vec2(10, 20));
+  input.touchUp(1, {20, 25});
+  step();
+  EXPECT_EQ(phaseOf(1), Phase::Ended);
+  step();
+  EXPECT_EQ(input.touch(1), nullptr);
+}
+
+TEST_F(InputTest, ATapBetweenTwoFramesIsSeenBeganThenEnded) {
+  input.touchDown(7, {5, 5});
+  input.touchUp(7, {5, 5});
+  input.setKey(Key::Space, true);
+  input.setKey(Key::Space, false);
+  step();
+  EXPECT_EQ(phaseOf(7), Phase::Began);
+  EXPECT_TRUE(input.keyPressed(Key::Space));
+  step();
+  EXPECT_EQ(phaseOf(7), Phase::Ended);
+  EXPECT_TRUE(input.keyReleased(Key::Space));
+  EXPECT_FALSE(input.keyHeld(Key::Space));
+}
+
+TEST_F(InputTest, AClaimedTouchBelongsToItsFirstReaderUntilItEnds) {
+  input.touchDown(1, {0, 0});
+  step();
+  EXPECT_TRUE(input.claim(1, Owner::Ui));
+  EXPECT_FALSE(input.claim(1, Owner::Joystick));
+  input.touchMove(1, {3, 3});
+  step();
+  EXPECT_EQ(input.touch(1)->owner, Owner::Ui);
+  EXPECT_TRUE(input.claim(1, Owner::Ui));
+  EXPECT_FALSE(input.claim(2, Owner::Ui)) << "no such touch";
+}
+
+TEST_F(InputTest, NonFiniteValuesAreDroppedAndAxesClamped) {
+  input.touchDown(1, {kNaN, 0});
+  input.touchDown(2, {0, kInf});
+  input.setAxis(Axis::LeftX, kNaN);
+  input.setAxis(Axis::LeftY, 3);
+  input.setAxis(Axis::RightTrigger, -1);
+  step();
+  EXPECT_TRUE(input.touches().empty());
+  EXPECT_EQ(input.axis(Axis::LeftX), 0);
+  EXPECT_EQ(input.axis(Axis::LeftY), 1);
+  EXPECT_EQ(input.axis(Axis::RightTrigger), 0);
+}
+
+TEST_F(InputTest, ReleasingAllCancelsTouchesAndLetsGoOfEverything) {
+  input.touchDown(1, {0, 0});
+  input.setKey(Key::A, true);
+  input.setAxis(Axis::LeftX, 0.7f);
+  step();
+  input.releaseAll();
+  step();
+  EXPECT_EQ(phaseOf(1), Phase::Canceled);
+  EXPECT_FALSE(input.keyHeld(Key::A));
+  EXPECT_EQ(input.axis(Axis::LeftX), 0);
+}
+
+}  // namespace
