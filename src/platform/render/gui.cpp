@@ -1,6 +1,9 @@
 #include "platform/render/gui.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/log/log.h"
@@ -49,17 +52,21 @@ GuiPass* findPass() { return World::findCurrentService<GuiPass>(); }
 
 GuiPass* passForDrawing() { return World::currentServiceFor<GuiPass>("GUI drawing"); }
 
-void record(DrawCommand::Kind kind, float x, float y, float width, float height, std::string_view texture, Color color) {
+DrawCommand* record(DrawCommand::Kind kind, float x, float y, float width, float height, std::string_view texture,
+                    Color color) {
   GuiPass* pass = passForDrawing();
   DrawCommand* command = pass ? pass->next() : nullptr;
-  if (!command) return;
-  command->kind = kind;
-  command->x = x;
-  command->y = y;
-  command->width = width;
-  command->height = height;
+  if (!command) return nullptr;
+  // Reset every field but keep the strings' storage: a steady frame allocates nothing.
+  std::string keptTexture = std::move(command->texture), keptText = std::move(command->text),
+              keptFont = std::move(command->font);
+  *command = DrawCommand{.kind = kind, .x = x, .y = y, .width = width, .height = height,
+                         .texture = std::move(keptTexture), .color = color, .text = std::move(keptText),
+                         .font = std::move(keptFont)};
   command->texture.assign(texture);
-  command->color = color;
+  command->text.clear();
+  command->font.clear();
+  return command;
 }
 
 }  // namespace
@@ -70,6 +77,24 @@ void drawTexture(float x, float y, float width, float height, std::string_view t
 
 void drawQuad(float x, float y, float width, float height, Color color) {
   record(DrawCommand::Kind::Quad, x, y, width, height, {}, color);
+}
+
+void drawTexture(float x, float y, float width, float height, std::string_view texture, Color tint, const Fill& fill) {
+  DrawCommand* command = record(DrawCommand::Kind::Texture, x, y, width, height, texture, tint);
+  if (!command) return;
+  command->fillMethod = fill.method;
+  command->fillAmount = std::isnan(fill.amount) ? 0.0f : std::clamp(fill.amount, 0.0f, 1.0f);
+  command->fillOrigin = fill.origin;
+  command->fillClockwise = fill.clockwise;
+}
+
+void drawText(float x, float y, float width, float height, std::string_view text, const TextStyle& style) {
+  DrawCommand* command = record(DrawCommand::Kind::Text, x, y, width, height, {}, style.color);
+  if (!command) return;
+  command->text.assign(text);
+  command->font.assign(style.font);
+  command->fontSize = style.size;
+  command->anchor = style.anchor;
 }
 
 const Event& currentEvent() {

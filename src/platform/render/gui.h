@@ -22,11 +22,45 @@
 
 namespace engine::GUI {
 
+// How much of a texture shows: Horizontal fills from the left edge
+// (fillOrigin 1: from the right), Vertical from the bottom (1: from the
+// top), Radial360 sweeps around the centre starting at the top.
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+// Where text sits in its rectangle, row by row (the ui toolkit's TextAlign
+// has the same order).
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
 struct DrawCommand {
-  enum class Kind { Texture, Quad } kind = Kind::Texture;
+  enum class Kind { Texture, Quad, Text } kind = Kind::Texture;
   float x = 0, y = 0, width = 0, height = 0;  // GUI pixels
-  std::string texture;                       // Texture: asset path; Quad: empty
-  Color color{1, 1, 1, 1};                   // Texture: tint; Quad: fill
+  std::string texture;                       // Texture: asset path; otherwise empty
+  Color color{1, 1, 1, 1};                   // Texture: tint; Quad: fill; Text: colour
+  // Texture: the part that shows.
+  FillMethod fillMethod = FillMethod::Horizontal;
+  float fillAmount = 1;  // 0..1
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  // Text: UTF-8 as it comes; font is an asset path, empty for the default
+  // face of the current language; size in GUI pixels.
+  std::string text;
+  std::string font;
+  float fontSize = 0;
+  TextAnchor anchor = TextAnchor::UpperLeft;
+};
+
+struct Fill {
+  FillMethod method = FillMethod::Horizontal;
+  float amount = 1;
+  int origin = 0;
+  bool clockwise = true;
+};
+
+struct TextStyle {
+  std::string_view font;  // empty: the current language's default face
+  float size = 24;        // GUI pixels
+  TextAnchor anchor = TextAnchor::UpperLeft;
+  Color color{1, 1, 1, 1};
 };
 
 enum class EventType { Repaint, Layout, MouseDown, MouseUp, KeyDown, KeyUp };
@@ -38,6 +72,9 @@ struct Event {
 
 void drawTexture(float x, float y, float width, float height, std::string_view texture, Color tint = {});
 void drawQuad(float x, float y, float width, float height, Color color);
+// Part of a texture, as `fill` says (the amount is clamped to 0..1).
+void drawTexture(float x, float y, float width, float height, std::string_view texture, Color tint, const Fill& fill);
+void drawText(float x, float y, float width, float height, std::string_view text, const TextStyle& style);
 // The event of the running GUI pass (Repaint outside any world).
 const Event& currentEvent();
 

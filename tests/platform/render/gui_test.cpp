@@ -114,6 +114,7 @@ TEST_F(GuiPassTest, SteadyFramesAllocateNothing) {
     engine::GUI::drawTexture(0, 0, 32, 32, "textures/ui/a_rather_long_texture_name.png");
     engine::GUI::drawQuad(0, 0, 10, 10, Color{});
     engine::GUI::drawTexture(0, 0, 32, 32, "textures/ui/another_long_texture_name.png");
+    engine::GUI::drawText(0, 0, 200, 40, "Kills 3 of a rather long target", {.size = 28});
   });
   step(3);  // warm up: the pool and its strings grow once
   long allocations = 0;
@@ -123,7 +124,45 @@ TEST_F(GuiPassTest, SteadyFramesAllocateNothing) {
     allocations = counter.count();
   }
   EXPECT_EQ(allocations, 0);
-  EXPECT_EQ(engine::GUI::commands().size(), 3u);
+  EXPECT_EQ(engine::GUI::commands().size(), 4u);
+}
+
+// Slots are reused from frame to frame: what one frame's text or fill set
+// must not leak into the next frame's command in the same slot.
+TEST_F(GuiPassTest, TextAndFilledTexturesCarryTheirOwnFieldsOnly) {
+  int frame = 0;
+  painter("Hud", [&] {
+    if (frame == 0) {
+      engine::GUI::drawText(5, 6, 300, 40, "Kills 3/8", {.font = "fonts/DejaVuSans.ttf", .size = 28,
+                                                        .anchor = engine::GUI::TextAnchor::MiddleCenter});
+      engine::GUI::drawTexture(0, 0, 100, 10, "sprites/bar.png", Color{}, {.amount = 1.7f});
+    } else {
+      engine::GUI::drawTexture(0, 0, 100, 10, "sprites/bar.png");
+      engine::GUI::drawTexture(0, 0, 100, 10, "sprites/ring.png", Color{},
+                               {.method = engine::GUI::FillMethod::Radial360, .amount = -0.5f, .clockwise = false});
+    }
+  });
+  step();
+  const auto first = engine::GUI::commands();
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0].kind, Kind::Text);
+  EXPECT_EQ(first[0].text, "Kills 3/8");
+  EXPECT_EQ(first[0].font, "fonts/DejaVuSans.ttf");
+  EXPECT_EQ(first[0].fontSize, 28);
+  EXPECT_EQ(first[0].anchor, engine::GUI::TextAnchor::MiddleCenter);
+  EXPECT_EQ(first[1].fillAmount, 1) << "clamped";
+
+  frame = 1;
+  step();
+  const auto second = engine::GUI::commands();
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_EQ(second[0].kind, Kind::Texture);
+  EXPECT_TRUE(second[0].text.empty());
+  EXPECT_TRUE(second[0].font.empty());
+  EXPECT_EQ(second[0].fillAmount, 1);
+  EXPECT_EQ(second[1].fillMethod, engine::GUI::FillMethod::Radial360);
+  EXPECT_EQ(second[1].fillAmount, 0) << "clamped";
+  EXPECT_FALSE(second[1].fillClockwise);
 }
 
 }  // namespace
