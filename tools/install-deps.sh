@@ -9,6 +9,8 @@ packages=(
   nlohmann-json3-dev libglm-dev
   libbullet-dev librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libepoxy-dev libstb-dev libgl1-mesa-dri xvfb xauth
+  fonts-dejavu-core fonts-noto-cjk
 )
 
 sudo_if_needed() {

@@ -20,6 +20,7 @@
 #include "platform/nav/nav.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/render/lighting.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/type_info.h"
 #include "platform/ui/button.h"
@@ -41,6 +42,8 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::Camera>();
   registry.add<engine::MeshRenderer>();
   registry.add<engine::LineRenderer>();
+  registry.add<engine::Light>();
+  registry.add<engine::RenderSettings>();
   registry.add<engine::ui::Text>();
   registry.add<engine::ui::Image>();
   registry.add<engine::ui::Button>();
