@@ -32,7 +32,6 @@ std::unique_ptr<WindowLoop> WindowLoop::open(const Options& options, engine::Wor
   if (!loop->window_) return nullptr;
   loop->renderer_ = engine::GlRenderer::create(world.assetsDir(), loop->window_->isGles());
   if (!loop->renderer_) return nullptr;
-  loop->renderer_->attach(world);
   return loop;
 }
 
@@ -54,7 +53,17 @@ int WindowLoop::run(const std::function<bool()>& runIsOver) {
     frame(nextFrameSeconds());
     if (!shots_.empty() && nextShot_ == shots_.size()) break;
   }
+  reportMissedScreenshots();
   return shotFailed_ ? 1 : 0;
+}
+
+// A run that ends first (the battle over, --seconds, the window closed) must not look as if it saved them.
+void WindowLoop::reportMissedScreenshots() {
+  for (std::size_t i = nextShot_; i < shots_.size(); ++i) {
+    engine::log::error("screenshot at game time ", shots_[i].time, " s not taken: the run ended at ",
+                       world_.clock().time(), " s");
+    shotFailed_ = true;
+  }
 }
 
 void WindowLoop::holdInBackground() {

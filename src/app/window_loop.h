@@ -18,14 +18,13 @@ namespace app {
 class WindowLoop {
  public:
   // The window and its renderer for `world`; null with an error line when
-  // either cannot be made. Open it before loading the first scene, so the
-  // renderer's place in the frame comes before the services' own.
+  // either cannot be made.
   static std::unique_ptr<WindowLoop> open(const Options& options, engine::World& world);
   ~WindowLoop();
 
   // Runs frames until `runIsOver` says so, the window is closed or the last
   // screenshot is saved. Returns the exit status: 1 when a screenshot could
-  // not be written.
+  // not be written or the run ended before its time.
   int run(const std::function<bool()>& runIsOver);
 
  private:
@@ -33,6 +32,7 @@ class WindowLoop {
   void frame(double seconds);
   void holdInBackground();
   void takeDueScreenshots();
+  void reportMissedScreenshots();
   void toggleOverlay();
   double nextFrameSeconds();
 

@@ -121,16 +121,6 @@ PixelViewport viewportOf(const Camera& camera) {
 
 constexpr float kOverlayFontSize = 18;
 
-// The camera's enabled components that have an "OnCustomPostRender" operation run it.
-void postRender(const GameObject& cameraObject) {
-  const auto& components = cameraObject.components();
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    Component& c = *components[i];
-    if (!c.isActiveAndEnabled()) continue;
-    if (const Operation* op = c.type().findOperation("OnCustomPostRender")) op->call(c, {});
-  }
-}
-
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -184,9 +174,6 @@ struct GlRenderer::Impl {
   std::vector<Camera*> cameras;
   std::string overlay;
   GUI::DrawCommand overlayBack, overlayText;
-
-  World* attached = nullptr;
-  World::HookId postRenderHook = 0;
 };
 
 bool GlRenderer::Impl::init() {
@@ -458,18 +445,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const std::filesystem::path& asse
 
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-GlRenderer::~GlRenderer() {
-  if (impl_->attached) impl_->attached->removeHook(impl_->postRenderHook);
-}
-
-void GlRenderer::attach(World& world) {
-  if (impl_->attached) impl_->attached->removeHook(impl_->postRenderHook);
-  impl_->attached = &world;
-  impl_->postRenderHook = world.addHook(FramePhase::Render, [this] {
-    Camera::allCameras(impl_->cameras);
-    for (Camera* camera : impl_->cameras) postRender(camera->gameObject());
-  });
-}
+GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::render(World& world) {
   stats_ = {};

@@ -27,12 +27,6 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Joins `world`'s frame: in its Render phase, after every OnGUI, each
-  // enabled camera's enabled components run their "OnCustomPostRender"
-  // operation, when they have one (what they draw
-  // then, such as a screen fade, lands over the GUI). Until this renderer
-  // or the world goes.
-  void attach(World& world);
   // Draws the world's frame (after World::step) at the engine::Screen size.
   void render(World& world);
   // Lines drawn at the top left over everything in the next frames; empty
