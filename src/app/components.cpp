@@ -3,7 +3,9 @@
 #include "actors/aim_feedback.h"
 #include "actors/damage_feedback.h"
 #include "actors/enemy_controller.h"
+#include "actors/movement_controls.h"
 #include "actors/player_controller.h"
+#include "actors/shader_change.h"
 #include "app/autoplay.h"
 #include "app/loop_monitor.h"
 #include "audio/sound_controller.h"
@@ -17,6 +19,7 @@
 #include "core/template_settings.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
+#include "platform/input/joystick.h"
 #include "platform/nav/nav.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -46,6 +49,7 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::ui::Button>();
   registry.add<engine::AudioSource>();
   registry.add<engine::AudioListener>();
+  registry.add<engine::input::Joystick>();
 }
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
@@ -74,6 +78,10 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<LaserScript>();
   registry.add<DamageSplash>();
   registry.add<Bullet>();
+  registry.add<LeftMovement>();
+  registry.add<RightMovement>();
+  registry.add<Player_Rotation>();
+  registry.add<Shader_change>();
   // app
   registry.add<LoopMonitor>();
   registry.add<AutoPlayer>();

@@ -146,7 +146,7 @@ GUN = [0.12, 0.12, 0.13, 1]
 
 
 def player_rig():
-    body = obj("Body", [comp("ClipPlayer", clips=["Standing_Aim_Idle", "Standing_Fire_One_Shot1", "Granade_Tos", "Dead_2"],
+    body = obj("Body", [comp("ClipPlayer", clips=["Standing_Aim_Idle", "Standing_Fire_One_Shot1", "Granade_Tos", "Dead_2"] + list(movement_clips()),
                              defaultClip="Standing_Aim_Idle")], [
         obj("Rifle", children=[box_mesh("Stock", (0.08, 0.12, 0.35), GUN, position=(0, 0, -0.1)),
                                box_mesh("Barrel", (0.05, 0.05, 0.6), GUN, position=(0, 0.03, 0.35)),
@@ -394,11 +394,34 @@ def player_clips():
     }
 
 
+def body_step(length, drop, bob, sway=0.0, roll=0.0):
+    """One stride of the first-person body: lowered by `drop`, bobbing by
+    `bob`, swaying sideways by `sway` and rolling by `roll` degrees."""
+    return {"length": length, "wrap": "loop", "curves": [
+        {"path": "", "position": [[0, 0, -drop, 0], [length / 2, sway, -drop - bob, 0], [length, 0, -drop, 0]],
+         "rotation": [[0, 0, 0, roll], [length / 2, 0, 0, -roll], [length, 0, 0, roll]]}]}
+
+
+def movement_clips():
+    """The body clips of LeftMovement: crouching walks and runs each way.
+    Positive x plays the "Left" clips, as the movement code names them."""
+    return {
+        "Crouch_Forward_Aim": body_step(0.9, 0.06, 0.012),
+        "Run_Forward_Aim": body_step(0.5, 0.0, 0.03, roll=1.5),
+        "Crouch_Backwad_Aim": body_step(1.0, 0.06, 0.01),
+        "Run_Backward_Weapon": body_step(0.6, 0.0, 0.025, roll=1.0),
+        "Run_Left_Aim0": body_step(0.8, 0.02, 0.012, sway=0.015, roll=2.0),
+        "Run_Left_Aim": body_step(0.55, 0.0, 0.025, sway=0.03, roll=3.0),
+        "Run_Right_Aim0": body_step(0.8, 0.02, 0.012, sway=-0.015, roll=-2.0),
+        "Run_Right_Aim": body_step(0.55, 0.0, 0.025, sway=-0.03, roll=-3.0),
+    }
+
+
 def main():
     write("scenes/GamePlay.json", gameplay_scene())
     for name in ZOMBIES:
         write(f"templates/{name}.json", zombie_template(name))
-    for name, clip in {**zombie_clips(), **player_clips()}.items():
+    for name, clip in {**zombie_clips(), **player_clips(), **movement_clips()}.items():
         write(f"clips/{name}.json", clip)
 
 
