@@ -8,7 +8,9 @@
 #include "actors/shader_change.h"
 #include "app/autoplay.h"
 #include "app/loop_monitor.h"
+#include "audio/scene_sounds.h"
 #include "audio/sound_controller.h"
+#include "audio/stage_sound_controller.h"
 #include "battle/battle_controller.h"
 #include "battle/game_play_canvas_panel.h"
 #include "battle/screen_fader.h"
@@ -61,6 +63,10 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<EventManager>();
   // audio
   registry.add<Sound_Controller>();
+  registry.add<SoundController>();
+  registry.add<Starting_Voices>();
+  registry.add<SoundHandler>();
+  registry.add<Foot_Manager>();
   // battle
   registry.add<GameController>();
   registry.add<GamePlayCanvasPanel>();
