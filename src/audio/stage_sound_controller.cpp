@@ -38,6 +38,12 @@ void placeIfPresent(const char* objectName, float x) {
 
 }  // namespace
 
+void SoundController::Awake() {
+  const auto sources = gameObject().getComponents<engine::AudioSource>();
+  if (!bgSoundSource && sources.size() > 0) bgSoundSource = sources[0];
+  if (!buttonSource && sources.size() > 1) buttonSource = sources[1];
+}
+
 void SoundController::Start() {
   // A battle restarted from its own scene brings a second controller: the
   // first one keeps playing and the copy leaves, so no two persist.

@@ -15,6 +15,7 @@ class SoundController : public engine::Component {
   ENGINE_COMPONENT(SoundController, engine::Component)
 
   engine::SpriteAsset soundSprite;                 // unused
+  // Left empty by the scene: the object's first and second audio source.
   engine::Ref<engine::AudioSource> bgSoundSource;  // the menu music
   engine::Ref<engine::AudioSource> buttonSource;   // clicks and effects
   engine::AudioClip menuBGClip;                    // looped
@@ -27,6 +28,7 @@ class SoundController : public engine::Component {
   static constexpr float kOffScreenX = -3000;  // a toggle image moved here in its parent's space is hidden
   static constexpr float kEnemyFireVolume = 0.5f;
 
+  void Awake() override;
   void Start() override;
 
   void turnAudioSourcesOn();

@@ -12,6 +12,7 @@
 #include "actors/player_controller.h"
 #include "actors/shader_change.h"
 #include "platform/anim/anim.h"
+#include "platform/audio/audio.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
@@ -308,6 +309,42 @@ TEST_F(ControlsTest, TheControlsHearTheJoysticksWhileEnabled) {
   left->setEnabled(true);
   frame(kDt);
   EXPECT_GT(position().x, 0) << "subscribed again";
+}
+
+}  // namespace
+
+namespace {
+
+// The battle scene as generated: the keys the autoplay bot presses reach
+// the left joystick once the battle shows the joysticks, and walking plays
+// footsteps.
+class BattleSceneControlsTest : public GameTest {};
+
+TEST_F(BattleSceneControlsTest, KeyWAndTheLeftStickWalkThePlayerAndPlayFootsteps) {
+  ASSERT_EQ(world.loadSceneNow("GamePlay"), std::nullopt);
+  frame();
+  engine::Transform* joysticks = engine::GameObject::find("Canvas")->transform().find("Joysticks");
+  ASSERT_NE(joysticks, nullptr);
+  joysticks->gameObject().setActive(true);  // as set_basic_Stuff does
+  engine::GameObject* rig = engine::GameObject::find("Player_Controller");
+  ASSERT_NE(rig, nullptr);
+  auto* feet = rig->transform().find("Feet")->gameObject().getComponent<engine::AudioSource>();
+  const Vec3 start = rig->transform().position();
+
+  auto& input = *engine::input::Input::current();
+  input.setKey(engine::input::Key::W, true);
+  run(1.0, 1.0 / 60);
+  const Vec3 walked = rig->transform().position() - start;
+  EXPECT_GT(glm::length(walked), 2.5f) << "a full stick runs at about 3.3 units/s";
+  EXPECT_TRUE(rig->getComponent<LeftMovement>()->isMoving);
+  EXPECT_EQ(feet->playedClips().size(), 2u) << "a step every 0.34 s";
+  input.setKey(engine::input::Key::W, false);
+  frame();
+  EXPECT_FALSE(rig->getComponent<LeftMovement>()->isMoving);
+
+  input.setAxis(engine::input::Axis::LeftY, -1);
+  run(0.5, 1.0 / 60);
+  EXPECT_LT(glm::length(rig->transform().position() - start), glm::length(walked)) << "the stick walks it back";
 }
 
 }  // namespace

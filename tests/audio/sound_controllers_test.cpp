@@ -130,6 +130,15 @@ TEST_F(StageSoundTest, TheStoredVolumeReachesEverySourceOfTheObject) {
   for (auto* s : sourcesOf(c)) EXPECT_FLOAT_EQ(s->volume, 0.6f);
 }
 
+TEST_F(StageSoundTest, SourcesTheSceneLeavesEmptyAreTheObjectsFirstAndSecond) {
+  engine::GameObject& o = make("SoundController");
+  auto& music = o.addComponent<engine::AudioSource>();
+  auto& button = o.addComponent<engine::AudioSource>();
+  auto& c = o.addComponent<SoundController>();
+  EXPECT_EQ(c.bgSoundSource.get(), &music);
+  EXPECT_EQ(c.buttonSource.get(), &button);
+}
+
 TEST_F(StageSoundTest, ClicksEnemyFireAndTheMusicSwitch) {
   SoundController& c = makeController();
   frame();

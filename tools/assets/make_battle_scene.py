@@ -169,7 +169,79 @@ def player_rig():
     return obj("Player_Controller", [
         comp("Player_Controller", MainPlayer_animation="Player_Controller/Camera/Body"),
         comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, -0.1, 0]),
-    ], [camera, obj("Zombies_Target", position=[0, -1, 0])], position=[0, 1, 0])
+    ] + movement_components(), [camera, obj("Zombies_Target", position=[0, -1, 0]), feet()], position=[0, 1, 0])
+
+
+# The movement and look controls, tuned for a phone held in landscape at 60
+# frames per second (moves are per joystick event, not per second):
+# - left: a crouching walk of 0.3 to 1.3 units/s between y 0.15 and 0.65,
+#   a run of 2.2 to 3.3 units/s above (zombies walk at 1.5); sideways 0.3 to
+#   1 unit/s walking, 1.7 to 2.4 running; the bands start above the
+#   joystick's own dead zone so a resting thumb stands still;
+# - right: 150 degrees/s of turn at full deflection, a third of the way to
+#   the target each event (about 100 ms to settle); pitch 60 degrees/s with
+#   negative sensitivities, so pushing the stick up looks up; ten turns
+#   each way before the turn limit, so the limit is never felt in a battle;
+# - zoom: 0.24 to 0.72 degrees/s of drift, so the view takes about 40 s to
+#   drift across its 30..50 degrees.
+MOVEMENT = dict(min_TreshHold=0.15, max_TreshHold=0.65, min_XThreshHold=0.2, max_XThreshHold=0.7,
+                min_Y_Division=30, max_Y_Division=18, min_X_Division=40, max_X_Division=25)
+LOOK = dict(smoothValue=0.35, playerRt_sensitivityX=150, playerRt_minimumX=-3600, playerRt_maximumX=3600,
+            player_sensitivityY=-60, camera_sensitivityY=-60, ref_Zoomvalues=[0, 0.004, 0.008, 0.012])
+
+
+def shaded(color, factor):
+    return [round(c * factor, 3) for c in color[:3]] + [color[3]]
+
+
+def movement_components():
+    """LeftMovement, RightMovement, Player_Rotation and Shader_change on the
+    rig, and the footsteps beside LeftMovement. The body hangs under the
+    camera, so the camera takes the body's pitch too: pitching the body as
+    well would tilt the rifle twice and fight the body clips."""
+    rig, cam, body = "Player_Controller", "Player_Controller/Camera", "Player_Controller/Camera/Body"
+    shadow = 0.7  # looking down past 14 degrees the arms and rifle fall in shadow
+    materials = [material(shaded(SLEEVE, shadow)), material(shaded(SKIN, shadow)), material(SLEEVE), material(SKIN),
+                 material(GUN), material(shaded(GUN, shadow))]
+    return [
+        comp("LeftMovement", ref_playerController=rig, MainPlayer=rig, MainPlayer_animation=body, **MOVEMENT),
+        comp("RightMovement", ref_cam=cam, ref_shader=rig, ref_PlayerCam=cam, ref_Player=cam, ref_playerRoot=rig, **LOOK),
+        comp("Player_Rotation", MainPlayer=rig, MainPlayer_animation=body),
+        comp("Shader_change", rend=f"{body}/ArmR", rend_gun=f"{body}/Rifle", ref_mat=materials),
+        comp("Foot_Manager", ref_audio_Clips=[f"sounds/footsteps/dirt_{i}.wav" for i in range(1, 5)],
+             ref_AudioSource="Player_Controller/Feet"),
+    ]
+
+
+def feet():
+    return obj("Feet", [comp("AudioSource", volume=0.6)], position=[0, -0.9, 0])
+
+
+def joystick(name, side):
+    """Each joystick owns its half of the lower screen; its rest place sits
+    a quarter of the screen's height in from its lower corner at any aspect."""
+    left = side == "left"
+    return obj(name, [comp("Joystick", regionMin=[0 if left else 0.5, 0.3], regionMax=[0.5 if left else 1, 1],
+                           restAnchor=[0 if left else 1, 1], restOffset=[0.24 if left else -0.24, 0.26],
+                           radius=0.13, deadZone=0.12, floating=True,
+                           keys="wasd" if left else "arrows", stick=side)])
+
+
+def joysticks():
+    return [joystick("Move_Turn_Joystick_Left", "left"), joystick("Move_Turn_Joystick_Right", "right")]
+
+
+def scene_sounds():
+    """The stage sound controller (it stores "enableSound", which the bullet
+    kit reads), and the opening voice 2 s in at full volume."""
+    # Its two sources are the object's first (music) and second (buttons):
+    # a scene path names an object, not its second source.
+    return [obj("SoundController", [
+                comp("AudioSource", loop=True), comp("AudioSource"),
+                comp("SoundController", menuBGClip="sounds/music/menu_loop.wav", buttonClip="sounds/ui/button_click.wav",
+                     enemyFireClip="sounds/weapons/enemy_fire.wav")]),
+            obj("StartingVoice", [comp("AudioSource", clip="sounds/voice/zombies_incoming.wav"),
+                                  comp("Starting_Voices"), comp("SoundHandler")])]
 
 
 # --- the HUD ---------------------------------------------------------------------
@@ -212,7 +284,7 @@ def canvas():
         button("GrenadeButton", [bind("Player_Controller", "Player_Controller", "Btn_FireGernade")], sprite="sprites/grenade.png"),
         button("MedkitButton", [bind("Canvas", "GamePlayCanvasPanel", "consume_Health")], sprite="sprites/medkit.png"),
         text("MedkitCount", "1", size=24),
-        obj("Joysticks", active=False),
+        obj("Joysticks", children=joysticks(), active=False),
         obj("PauseDialog", active=False),
         obj("WinDialog", active=False),
         obj("LossDialog", active=False),
@@ -275,7 +347,7 @@ def services():
 
 
 def gameplay_scene():
-    return {"objects": services() + [village(), spawn_points(), start_positions(), player_rig(), canvas(),
+    return {"objects": services() + scene_sounds() + [village(), spawn_points(), start_positions(), player_rig(), canvas(),
                                      battle_controller(), bonuses(), tutorial()]}
 
 
