@@ -16,21 +16,30 @@ using engine::input::JoystickMove;
 
 ENGINE_REFLECT(JoystickListener) {}
 
+namespace {
+
+// The fields both movement components carry in the scene data.
+template <class T> void reflectMovementFields(engine::Reflector<T>& r) {
+  r.field("ref_playerController", &T::ref_playerController);
+  r.field("MainPlayer", &T::MainPlayer);
+  r.field("MainPlayer_animation", &T::MainPlayer_animation);
+  r.field("min_TreshHold", &T::min_TreshHold);
+  r.field("max_TreshHold", &T::max_TreshHold);
+  r.field("min_XThreshHold", &T::min_XThreshHold);
+  r.field("max_XThreshHold", &T::max_XThreshHold);
+  r.field("min_X_Division", &T::min_X_Division);
+  r.field("max_X_Division", &T::max_X_Division);
+  r.field("min_Y_Division", &T::min_Y_Division);
+  r.field("max_Y_Division", &T::max_Y_Division);
+  r.field("moveDirection", &T::moveDirection);
+  r.field("moveDirectionX", &T::moveDirectionX);
+  r.field("speed", &T::speed);
+}
+
+}  // namespace
+
 ENGINE_REFLECT(LeftMovement) {
-  r.field("ref_playerController", &LeftMovement::ref_playerController);
-  r.field("MainPlayer", &LeftMovement::MainPlayer);
-  r.field("MainPlayer_animation", &LeftMovement::MainPlayer_animation);
-  r.field("min_TreshHold", &LeftMovement::min_TreshHold);
-  r.field("max_TreshHold", &LeftMovement::max_TreshHold);
-  r.field("min_XThreshHold", &LeftMovement::min_XThreshHold);
-  r.field("max_XThreshHold", &LeftMovement::max_XThreshHold);
-  r.field("min_X_Division", &LeftMovement::min_X_Division);
-  r.field("max_X_Division", &LeftMovement::max_X_Division);
-  r.field("min_Y_Division", &LeftMovement::min_Y_Division);
-  r.field("max_Y_Division", &LeftMovement::max_Y_Division);
-  r.field("moveDirection", &LeftMovement::moveDirection);
-  r.field("moveDirectionX", &LeftMovement::moveDirectionX);
-  r.field("speed", &LeftMovement::speed);
+  reflectMovementFields(r);
   r.field("max_X", &LeftMovement::max_X);
   r.field("max_Y", &LeftMovement::max_Y);
   r.field("isMoving", &LeftMovement::isMoving);
@@ -66,20 +75,7 @@ ENGINE_REFLECT(RightMovement) {
   r.field("camera_rotationY", &RightMovement::camera_rotationY);
   r.field("camera_rotationX", &RightMovement::camera_rotationX);
   r.field("palyerDirection", &RightMovement::palyerDirection);
-  r.field("ref_playerController", &RightMovement::ref_playerController);
-  r.field("MainPlayer", &RightMovement::MainPlayer);
-  r.field("MainPlayer_animation", &RightMovement::MainPlayer_animation);
-  r.field("min_TreshHold", &RightMovement::min_TreshHold);
-  r.field("max_TreshHold", &RightMovement::max_TreshHold);
-  r.field("min_XThreshHold", &RightMovement::min_XThreshHold);
-  r.field("max_XThreshHold", &RightMovement::max_XThreshHold);
-  r.field("min_X_Division", &RightMovement::min_X_Division);
-  r.field("max_X_Division", &RightMovement::max_X_Division);
-  r.field("min_Y_Division", &RightMovement::min_Y_Division);
-  r.field("max_Y_Division", &RightMovement::max_Y_Division);
-  r.field("moveDirection", &RightMovement::moveDirection);
-  r.field("moveDirectionX", &RightMovement::moveDirectionX);
-  r.field("speed", &RightMovement::speed);
+  reflectMovementFields(r);
   r.field("canZoom", &RightMovement::canZoom);
   r.field("total_Time", &RightMovement::total_Time);
   r.field("max_X", &RightMovement::max_X);
