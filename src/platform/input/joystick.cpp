@@ -6,8 +6,6 @@
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
 #include "platform/scene/reflect.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/world.h"
 
 namespace engine {
 
@@ -105,7 +103,10 @@ void Joystick::Update() {
   }
 }
 
+void Joystick::OnEnable() { enabled_.emplace_back(this); }
+
 void Joystick::OnDisable() {
+  std::erase_if(enabled_, [this](const Ref<Joystick>& j) { return !j || j.get() == this; });
   if (held()) release();
 }
 
@@ -197,12 +198,8 @@ JoystickView Joystick::view() const {
 
 std::vector<Joystick*> Joystick::enabledJoysticks() {
   std::vector<Joystick*> out;
-  World* world = World::current();
-  if (!world) return out;
-  for (Scene* scene : world->scenes())
-    for (const auto& root : scene->roots())
-      for (Joystick* j : root->getComponentsInChildren<Joystick>())
-        if (j->isActiveAndEnabled()) out.push_back(j);
+  for (const Ref<Joystick>& j : enabled_)
+    if (j && j->isActiveAndEnabled()) out.push_back(j.get());
   return out;
 }
 

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/object.h"
+
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
@@ -68,6 +70,7 @@ class Joystick : public Component {
   static inline Event<const JoystickMove&> moved;
   static inline Event<const JoystickMove&> moveEnded;
 
+  void OnEnable() override;
   void Update() override;
   void OnDisable() override;
 
@@ -76,7 +79,8 @@ class Joystick : public Component {
   bool held() const { return source_ != Source::None; }
   JoystickView view() const;
 
-  // The joysticks that are active and enabled, for the renderer.
+  // The joysticks that are active and enabled, in the order they were
+  // enabled, for the renderer.
   static std::vector<Joystick*> enabledJoysticks();
 
   // The dead zone and rescale, for one raw deflection (length clamped to 1).
@@ -95,6 +99,8 @@ class Joystick : public Component {
   bool inRegion(Vec2 screenPoint) const;
   void raise(Event<const JoystickMove&>& event);
   void release();
+
+  static inline std::vector<Ref<Joystick>> enabled_;
 
   Source source_ = Source::None;
   int touchId_ = 0;
