@@ -280,3 +280,25 @@ TEST_F(FootstepTest, StandingKeepsTheRestOfTheInterval) {
 }
 
 }  // namespace
+
+namespace {
+
+// The battle scene as generated: its stage sound controller stores the
+// sound setting the bullet kit reads, the battle stops that controller's
+// menu music as it starts, and the opening voice comes 2 s in.
+TEST_F(GameTest, TheBattleSceneStoresTheSoundSettingStopsTheMenuMusicAndSpeaksAfterTwoSeconds) {
+  ASSERT_EQ(world.loadSceneNow("GamePlay"), std::nullopt);
+  frame();
+  EXPECT_EQ(keys::read(keys::enableSound), 1);
+  auto* controller = engine::GameObject::find("SoundController")->getComponent<SoundController>();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(controller->bgSoundSource);
+  EXPECT_NE(controller->bgSoundSource.get(), controller->buttonSource.get());
+  EXPECT_FALSE(controller->bgSoundSource->isPlaying()) << "a battle has no menu music";
+  auto* voice = engine::GameObject::find("StartingVoice")->getComponent<engine::AudioSource>();
+  EXPECT_FALSE(voice->isPlaying());
+  run(2.1);
+  EXPECT_TRUE(voice->isPlaying());
+}
+
+}  // namespace
