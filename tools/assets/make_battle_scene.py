@@ -146,7 +146,7 @@ GUN = [0.12, 0.12, 0.13, 1]
 
 
 def player_rig():
-    body = obj("Body", [comp("ClipPlayer", clips=["Standing_Aim_Idle", "Standing_Fire_One_Shot1", "Granade_Tos", "Dead_2"] + list(movement_clips()),
+    body = obj("Body", [comp("ClipPlayer", clips=["Standing_Aim_Idle", "Standing_Fire_One_Shot1", "Granade_Tos", "Dead_2"],
                              defaultClip="Standing_Aim_Idle")], [
         obj("Rifle", children=[box_mesh("Stock", (0.08, 0.12, 0.35), GUN, position=(0, 0, -0.1)),
                                box_mesh("Barrel", (0.05, 0.05, 0.6), GUN, position=(0, 0.03, 0.35)),
@@ -169,7 +169,7 @@ def player_rig():
     return obj("Player_Controller", [
         comp("Player_Controller", MainPlayer_animation="Player_Controller/Camera/Body"),
         comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, -0.1, 0]),
-    ] + movement_components(), [camera, obj("Zombies_Target", position=[0, -1, 0]), feet()], position=[0, 1, 0])
+    ], [camera, obj("Zombies_Target", position=[0, -1, 0])], position=[0, 1, 0])
 
 
 # The movement and look controls, tuned for a phone held in landscape at 60
@@ -190,24 +190,66 @@ LOOK = dict(smoothValue=0.35, playerRt_sensitivityX=150, playerRt_minimumX=-3600
             player_sensitivityY=-60, camera_sensitivityY=-60, ref_Zoomvalues=[0, 0.004, 0.008, 0.012])
 
 
-def shaded(color, factor):
-    return [round(c * factor, 3) for c in color[:3]] + [color[3]]
+def shaded(m, factor):
+    out = dict(m)
+    out["color"] = [round(c * factor, 3) for c in m["color"][:3]] + list(m["color"][3:])
+    return out
 
 
-def movement_components():
+def find_child(node, name):
+    """The first object of that name in the subtree, depth-first."""
+    for child in node.get("children", []):
+        if child["name"] == name:
+            return child
+        found = find_child(child, name)
+        if found:
+            return found
+    return None
+
+
+def renderer_materials(node):
+    """The materials of the mesh renderers on and under `node`, depth-first:
+    Shader_change's material slots."""
+    own = [c["material"] for c in node.get("components", []) if c["type"] == "MeshRenderer"]
+    return own + [m for child in node.get("children", []) for m in renderer_materials(child)]
+
+
+def with_controls(rig):
+    """The player rig with its movement and look controls, the body clips
+    they play and the footsteps."""
+    body = find_child(rig, "Body")
+    for c in body["components"]:
+        if c["type"] == "ClipPlayer":
+            c["clips"] = c["clips"] + [name for name in movement_clips() if name not in c["clips"]]
+    rig["components"] = rig.get("components", []) + movement_components(rig)
+    rig["children"] = rig.get("children", []) + [feet()]
+    return rig
+
+
+def shader_change(rig, body_path):
+    """Looking down past 14 degrees the right arm and the rifle fall in
+    shadow: the "T" materials are the rig's own, darker."""
+    body = find_child(rig, "Body")
+    gun_name = "RifleModel" if find_child(body, "RifleModel") else "Rifle"
+    arm = renderer_materials(find_child(body, "ArmR"))
+    gun = renderer_materials(find_child(body, gun_name))[0]
+    slots = (arm + arm)[:2]  # an arm of one mesh has one slot: the second is never used
+    shadow = 0.7
+    materials = [shaded(slots[0], shadow), shaded(slots[1], shadow), slots[0], slots[1], gun, shaded(gun, shadow)]
+    return comp("Shader_change", rend=f"{body_path}/ArmR", rend_gun=f"{body_path}/{gun_name}", ref_mat=materials)
+
+
+def movement_components(rig):
     """LeftMovement, RightMovement, Player_Rotation and Shader_change on the
     rig, and the footsteps beside LeftMovement. The body hangs under the
     camera, so the camera takes the body's pitch too: pitching the body as
     well would tilt the rifle twice and fight the body clips."""
-    rig, cam, body = "Player_Controller", "Player_Controller/Camera", "Player_Controller/Camera/Body"
-    shadow = 0.7  # looking down past 14 degrees the arms and rifle fall in shadow
-    materials = [material(shaded(SLEEVE, shadow)), material(shaded(SKIN, shadow)), material(SLEEVE), material(SKIN),
-                 material(GUN), material(shaded(GUN, shadow))]
+    root, cam, body = "Player_Controller", "Player_Controller/Camera", "Player_Controller/Camera/Body"
     return [
-        comp("LeftMovement", ref_playerController=rig, MainPlayer=rig, MainPlayer_animation=body, **MOVEMENT),
-        comp("RightMovement", ref_cam=cam, ref_shader=rig, ref_PlayerCam=cam, ref_Player=cam, ref_playerRoot=rig, **LOOK),
-        comp("Player_Rotation", MainPlayer=rig, MainPlayer_animation=body),
-        comp("Shader_change", rend=f"{body}/ArmR", rend_gun=f"{body}/Rifle", ref_mat=materials),
+        comp("LeftMovement", ref_playerController=root, MainPlayer=root, MainPlayer_animation=body, **MOVEMENT),
+        comp("RightMovement", ref_cam=cam, ref_shader=root, ref_PlayerCam=cam, ref_Player=cam, ref_playerRoot=root, **LOOK),
+        comp("Player_Rotation", MainPlayer=root, MainPlayer_animation=body),
+        shader_change(rig, body),
         comp("Foot_Manager", ref_audio_Clips=[f"sounds/footsteps/dirt_{i}.wav" for i in range(1, 5)],
              ref_AudioSource="Player_Controller/Feet"),
     ]
@@ -347,7 +389,7 @@ def services():
 
 
 def gameplay_scene():
-    return {"objects": services() + scene_sounds() + [village(), spawn_points(), start_positions(), player_rig(), canvas(),
+    return {"objects": services() + scene_sounds() + [village(), spawn_points(), start_positions(), with_controls(player_rig()), canvas(),
                                      battle_controller(), bonuses(), tutorial()]}
 
 
