@@ -1,9 +1,11 @@
 #include "app/components.h"
 
 #include "actors/aim_feedback.h"
+#include "actors/body_hits.h"
 #include "actors/damage_feedback.h"
 #include "actors/enemy_controller.h"
 #include "actors/player_controller.h"
+#include "actors/weapon_hooks.h"
 #include "app/autoplay.h"
 #include "app/loop_monitor.h"
 #include "audio/sound_controller.h"
@@ -24,6 +26,9 @@
 #include "platform/scene/type_info.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widgets.h"
+#include "platform/weapons/bullet_kit.h"
+#include "platform/weapons/first_person_kit.h"
+#include "platform/weapons/rifle_kit.h"
 
 namespace app {
 
@@ -46,6 +51,17 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::ui::Button>();
   registry.add<engine::AudioSource>();
   registry.add<engine::AudioListener>();
+  // weapon kits
+  registry.add<engine::RifleLauncher>();
+  registry.add<engine::RifleInput>();
+  registry.add<engine::RifleAmmunition>();
+  registry.add<engine::Gun>();
+  registry.add<engine::GunBullet>();
+  registry.add<engine::DeadBodyHealth>();
+  registry.add<engine::BulletHitSound>();
+  registry.add<engine::BulletHitReceiver>();
+  registry.add<engine::TouchLook>();
+  registry.add<engine::DamageHandler>();
 }
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
@@ -74,6 +90,11 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<LaserScript>();
   registry.add<DamageSplash>();
   registry.add<Bullet>();
+  registry.add<BasicInputExample>();
+  registry.add<ZombieRound>();
+  registry.add<EnemyDamageHandler>();
+  registry.add<Hit_Body>();
+  registry.add<Hit_Head>();
   // app
   registry.add<LoopMonitor>();
   registry.add<AutoPlayer>();
@@ -85,6 +106,7 @@ void registerComponents() {
   auto& registry = engine::ComponentRegistry::global();
   registerEngineComponents(registry);
   registerGameComponents(registry);
+  installWeaponKitSettings();
 }
 
 }  // namespace app
