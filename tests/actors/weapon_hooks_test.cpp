@@ -12,28 +12,17 @@
 #include "actors/enemy_controller.h"
 #include "actors/kill_routine.h"
 #include "actors/weapon_hooks.h"
-#include "audio/sound_controller.h"
-#include "battle/battle_controller.h"
-#include "core/constants.h"
 #include "core/keys.h"
-#include "platform/audio/audio.h"
+#include "kill_fixture.h"
 #include "platform/physics/physics.h"
-#include "support/game_fixture.h"
 
 namespace {
 
 using engine::Vec3;
 
-class WeaponHooks : public GameTest {
+class WeaponHooks : public KillTest {
  protected:
   WeaponHooks() {
-    make("Constants").addComponent<Constants>();
-    engine::GameObject& soundObject = make("SoundManager");
-    voices = &soundObject.addComponent<engine::AudioSource>();
-    auto& sound = soundObject.addComponent<Sound_Controller>();
-    sound.DeathVoiceOvers = {engine::AudioClip{"sounds/death.wav"}};
-    sound.ref_Dog_Voice = engine::AudioClip{"sounds/dog.wav"};
-    battle = &make("GameController").addComponent<GameController>();
     engine::GameObject& rifle = make("Rifle");
     rifle.transform().setPosition({0, 1.2f, 0});
     launcher = &rifle.addComponent<engine::RifleLauncher>();
@@ -41,8 +30,7 @@ class WeaponHooks : public GameTest {
     launcher->round = world.templates().get("RifleRound", error);
     gun = &rifle.addComponent<BasicInputExample>();
     frame();
-    GameController::enemiesShouldDie = battle->target_count = 100;
-    GameController::addScore = false;
+    farTarget();
   }
 
   // A zombie 10 units ahead of the rifle: a box collider on its root (the
@@ -64,8 +52,6 @@ class WeaponHooks : public GameTest {
 
   int roundsInFlight() { return countNamed("RifleRound(Clone)"); }
 
-  GameController* battle;
-  engine::AudioSource* voices;
   engine::RifleLauncher* launcher;
   BasicInputExample* gun;
 };
