@@ -417,6 +417,8 @@ def rifle_clips():
 def write_weapon_assets():
     write("animators/rifle.json", rifle_graph())
     write("templates/RifleRound.json", rifle_round())
+    # The rifle round's hit effect: a spark with a bullet-kit hit sound, which
+    # removes it and follows the stage sound setting like the kit's others.
     write("templates/BulletHit.json", hit_sound("BulletHit", GROUND_HITS, 0.5,
                                                 [box_mesh("Spark", (0.06, 0.06, 0.06), [1, 0.8, 0.3, 1])]))
     write("templates/FleshHit.json", hit_sound("FleshHit", FLESH_HITS, 1.0))
