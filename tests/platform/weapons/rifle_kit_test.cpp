@@ -68,12 +68,15 @@ TEST_F(RifleKit, AShotIsAllowedAtMostEveryTenthOfASecond) {
   EXPECT_EQ(rounds(), 2);
 }
 
-TEST_F(RifleKit, EachShotMakesOneRoundAtTheMuzzleAndSetsFire) {
+TEST_F(RifleKit, EachShotMakesOneRoundAtTheMuzzleAndOneCasingAndSetsFire) {
   engine::GameObject& muzzle = make("Muzzle");
   muzzle.transform().setPosition({1, 2, 3});
   muzzle.transform().setEulerAngles({0, 90, 0});
   launcher->muzzle = engine::Ref<engine::GameObject>(muzzle);
+  launcher->ejector = engine::Ref<engine::GameObject>(make("Ejector"));
+  launcher->shellCasing = makeTemplate("Casing");
   launcher->Fire();
+  EXPECT_EQ(countNamed("Casing(Clone)"), 1);
   engine::GameObject* round = engine::GameObject::find("Round(Clone)");
   ASSERT_NE(round, nullptr);
   EXPECT_NEAR(glm::distance(round->transform().position(), Vec3(1, 2, 3)), 0, 1e-4f);
