@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 
 #include "actors/aim_feedback.h"
@@ -56,6 +57,12 @@ engine::Vec3 aimPoint(engine::GameObject& zombie) {
   }
   return zombie.transform().position() + engine::Vec3(0, 1, 0);
 }
+
+// Where the look finger goes down, in 0..1 of the screen from the top-left:
+// above the joysticks' regions first. It strays at most kFingerReach screen
+// heights from there.
+constexpr engine::Vec2 kFingerPlaces[] = {{0.5f, 0.15f}, {0.3f, 0.15f}, {0.7f, 0.15f}, {0.5f, 0.5f}};
+constexpr float kFingerReach = 0.12f;
 
 }  // namespace
 
@@ -134,17 +141,22 @@ void AutoPlayer::turnToward(const engine::Vec3& point) {
   dragLook(turn / degreesPerPixel);
 }
 
-// One finger on a free part of the screen (above the buttons and the
-// joysticks) moves by `pixels`; it lifts and comes down again before it
-// would leave the screen.
+// One finger on a free part of the screen moves by `pixels`; it lifts and
+// comes down again before it would stray. A finger that something else
+// claimed (a button, a joystick) is lifted and the next place tried.
 void AutoPlayer::dragLook(engine::Vec2 pixels) {
   engine::input::Input* in = engine::input::Input::current();
   if (!in) return;
   const engine::Vec2 screen{engine::Screen::width(), engine::Screen::height()};
-  if (lookFinger_ && glm::length(fingerOffset_ + pixels) > 0.2f * screen.y) liftLookFinger();
+  const engine::input::Touch* finger = lookFinger_ ? in->touch(*lookFinger_) : nullptr;
+  if (finger && finger->owner != engine::input::Owner::None && finger->owner != engine::input::Owner::Look) {
+    liftLookFinger();
+    ++fingerPlace_;
+  }
+  if (lookFinger_ && glm::length(fingerOffset_ + pixels) > kFingerReach * screen.y) liftLookFinger();
   if (!lookFinger_) {
     lookFinger_ = nextFingerId_++;
-    fingerStart_ = {0.5f * screen.x, 0.3f * screen.y};
+    fingerStart_ = kFingerPlaces[fingerPlace_ % std::size(kFingerPlaces)] * screen;
     fingerOffset_ = {0, 0};
     in->touchDown(*lookFinger_, fingerStart_);
     pendingTurn_ = {0, 0};  // the first frame of a touch does not turn

@@ -56,6 +56,7 @@ class AutoPlayer : public engine::Component {
   // The look finger: its id, where it went down, how far it has moved.
   std::optional<int> lookFinger_;
   int nextFingerId_ = 100;
+  std::size_t fingerPlace_ = 0;  // index of the place it goes down
   engine::Vec2 fingerStart_{0}, fingerOffset_{0};
   engine::Vec2 pendingTurn_{0};  // degrees asked last frame that the look applies this frame
   bool reloadKeyDown_ = false;
