@@ -70,7 +70,7 @@ void AutoPlayer::Update() {
   GameController* battle = Game_Controller::Instance().ref_gameController.get();
   if (!battle || !summary_.empty()) return;
   if (battleOver(*battle)) {
-    liftLookFinger();
+    letGo();
     return;
   }
   skipTutorial();
@@ -171,6 +171,14 @@ void AutoPlayer::liftLookFinger() {
   if (!lookFinger_ || !in) return;
   in->touchUp(*lookFinger_, fingerStart_ + fingerOffset_);
   lookFinger_.reset();
+}
+
+// Lifts the look finger and releases every key the bot holds.
+void AutoPlayer::letGo() {
+  liftLookFinger();
+  if (engine::input::Input* in = engine::input::Input::current())
+    for (engine::input::Key key : {engine::input::Key::A, engine::input::Key::D, engine::input::Key::R}) in->setKey(key, false);
+  reloadKeyDown_ = false;
 }
 
 // A short step left then back right with the left joystick's keys.

@@ -44,6 +44,7 @@ class AutoPlayer : public engine::Component {
   void turnToward(const engine::Vec3& point);
   void dragLook(engine::Vec2 pixels);
   void liftLookFinger();
+  void letGo();
   void sidestep();
   void fireAt(engine::GameObject& zombie, const engine::Vec3& eye);
   void pressFire();
