@@ -91,8 +91,9 @@ bool AutoPlayer::battleOver(const GameController& battle) {
   const float health = battle.ref_HealthSlider ? battle.ref_HealthSlider->fillAmount() : 0;
   char line[320];
   std::snprintf(line, sizeof line,
-                "battle over: result %s, kills %d (%s), target %d, health %.2f, score %d, game time %.1f s, frames %lld",
-                won ? "won" : "lost", battle.enemyDeathCounter, killsByWeapon().c_str(), battle.target_count, health,
+                "battle over: result %s, kills %d, target %d, kills by weapon (%s), health %.2f, score %d, game time %.1f s, "
+                "frames %lld",
+                won ? "won" : "lost", battle.enemyDeathCounter, battle.target_count, killsByWeapon().c_str(), health,
                 battle.score, engine::Time::time(), static_cast<long long>(engine::Time::frameCount()));
   summary_ = line;
   engine::log::info(summary_);

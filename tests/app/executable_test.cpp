@@ -122,7 +122,7 @@ TEST(Executable, TheAutoplayBattleUsesTheRifleAndItsSummarySaysHowManyKillsEachW
   const RunResult run = runGrimfield("--headless --scene GamePlay --level 1 --seed 7 --seconds 120 --autoplay --data-dir " + dir.string());
   fs::remove_all(dir);
   std::smatch m;
-  const std::regex line(R"(battle over: result won, kills (\d+) \(centre shot (\d+), rifle (\d+)\), target)");
+  const std::regex line(R"(battle over: result won, kills (\d+), target \d+, kills by weapon \(centre shot (\d+), rifle (\d+)\))");
   ASSERT_TRUE(std::regex_search(run.output, m, line)) << run.output;
   const int kills = std::stoi(m[1]), centre = std::stoi(m[2]), rifle = std::stoi(m[3]);
   EXPECT_GT(rifle, 0) << m[0];
