@@ -351,8 +351,16 @@ def rifle():
     ], [box_mesh("Stock", (0.08, 0.12, 0.35), GUN, position=(0, 0, -0.1)),
         box_mesh("Barrel", (0.05, 0.05, 0.6), GUN, position=(0, 0.03, 0.35)),
         box_mesh("Magazine", (0.05, 0.16, 0.08), GUN, position=(0, -0.1, 0.12)),
-        obj("Muzzle", position=[0, 0.03, 0.66])],
+        muzzle()],
         position=[0.22, -0.22, 0.45])
+
+
+def muzzle(zero=15.0):
+    """The rifle is zeroed: its rounds cross the camera's centre line `zero` units ahead."""
+    at = (0.22, -0.22 + 0.03, 0.45 + 0.66)  # from the camera: Body, Rifle, Muzzle
+    yaw = math.degrees(math.atan2(-at[0], zero - at[2]))
+    pitch = -math.degrees(math.atan2(-at[1], zero - at[2]))
+    return obj("Muzzle", position=[0, 0.03, 0.66], rotation=[round(pitch, 3), round(yaw, 3), 0])
 
 
 def touch_look():
