@@ -1,11 +1,13 @@
 #include "app/components.h"
 
 #include "actors/aim_feedback.h"
+#include "actors/body_hits.h"
 #include "actors/damage_feedback.h"
 #include "actors/enemy_controller.h"
 #include "actors/movement_controls.h"
 #include "actors/player_controller.h"
 #include "actors/shader_change.h"
+#include "actors/weapon_hooks.h"
 #include "app/autoplay.h"
 #include "app/loop_monitor.h"
 #include "audio/scene_sounds.h"
@@ -29,6 +31,9 @@
 #include "platform/scene/type_info.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widgets.h"
+#include "platform/weapons/bullet_kit.h"
+#include "platform/weapons/first_person_kit.h"
+#include "platform/weapons/rifle_kit.h"
 
 namespace app {
 
@@ -52,6 +57,17 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::AudioSource>();
   registry.add<engine::AudioListener>();
   registry.add<engine::input::Joystick>();
+  // weapon kits
+  registry.add<engine::RifleLauncher>();
+  registry.add<engine::RifleInput>();
+  registry.add<engine::RifleAmmunition>();
+  registry.add<engine::Gun>();
+  registry.add<engine::GunBullet>();
+  registry.add<engine::DeadBodyHealth>();
+  registry.add<engine::BulletHitSound>();
+  registry.add<engine::BulletHitReceiver>();
+  registry.add<engine::TouchLook>();
+  registry.add<engine::DamageHandler>();
 }
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
@@ -88,6 +104,11 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<RightMovement>();
   registry.add<Player_Rotation>();
   registry.add<Shader_change>();
+  registry.add<BasicInputExample>();
+  registry.add<ZombieRound>();
+  registry.add<EnemyDamageHandler>();
+  registry.add<Hit_Body>();
+  registry.add<Hit_Head>();
   // app
   registry.add<LoopMonitor>();
   registry.add<AutoPlayer>();
@@ -99,6 +120,7 @@ void registerComponents() {
   auto& registry = engine::ComponentRegistry::global();
   registerEngineComponents(registry);
   registerGameComponents(registry);
+  installWeaponKitSettings();
 }
 
 }  // namespace app

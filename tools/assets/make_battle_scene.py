@@ -148,10 +148,7 @@ GUN = [0.12, 0.12, 0.13, 1]
 def player_rig():
     body = obj("Body", [comp("ClipPlayer", clips=["Standing_Aim_Idle", "Standing_Fire_One_Shot1", "Granade_Tos", "Dead_2"],
                              defaultClip="Standing_Aim_Idle")], [
-        obj("Rifle", children=[box_mesh("Stock", (0.08, 0.12, 0.35), GUN, position=(0, 0, -0.1)),
-                               box_mesh("Barrel", (0.05, 0.05, 0.6), GUN, position=(0, 0.03, 0.35)),
-                               box_mesh("Magazine", (0.05, 0.16, 0.08), GUN, position=(0, -0.1, 0.12))],
-            position=[0.22, -0.22, 0.45]),
+        rifle(),
         obj("ArmR", children=[box_mesh("Sleeve", (0.11, 0.11, 0.45), SLEEVE, position=(0, 0, 0.1)),
                               box_mesh("Hand", (0.09, 0.09, 0.1), SKIN, position=(0, 0, 0.36))],
             position=[0.3, -0.3, 0.2]),
@@ -169,6 +166,7 @@ def player_rig():
     return obj("Player_Controller", [
         comp("Player_Controller", MainPlayer_animation="Player_Controller/Camera/Body"),
         comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, -0.1, 0]),
+        touch_look(),
     ], [camera, obj("Zombies_Target", position=[0, -1, 0])], position=[0, 1, 0])
 
 
@@ -322,7 +320,8 @@ def canvas():
         obj("DamageSplash", [comp("Image", color=[0.8, 0, 0, 0.6], sprite="sprites/damage_splash.png"),
                              comp("DamageSplash", rf_imgs=["Canvas/DamageSplash"])], active=False),
         button("FireButton", [bind("Player_Controller", "Player_Controller", "fakeFire"),
-                              bind("Player_Controller", "Player_Controller", "Btn_Fire_Anim")], sprite="sprites/fire.png"),
+                              bind("Player_Controller", "Player_Controller", "Btn_Fire_Anim"),
+                              bind(RIFLE, "BasicInputExample", "Gun_Fire")], sprite="sprites/fire.png"),
         button("GrenadeButton", [bind("Player_Controller", "Player_Controller", "Btn_FireGernade")], sprite="sprites/grenade.png"),
         button("MedkitButton", [bind("Canvas", "GamePlayCanvasPanel", "consume_Health")], sprite="sprites/medkit.png"),
         text("MedkitCount", "1", size=24),
@@ -433,16 +432,120 @@ def dog_body(look):
 def zombie_template(name):
     look = ZOMBIE_LOOKS[name]
     dog = look["dog"]
-    size, centre = ([0.5, 0.85, 1.2], [0, 0.43, 0]) if dog else ([0.6, 1.85, 0.6], [0, 0.93, 0])
+    # The box stops short of the head, which has a hit receiver of its own.
+    size, centre = ([0.5, 0.85, 0.9], [0, 0.43, 0]) if dog else ([0.6, 1.5, 0.6], [0, 0.75, 0])
     body = obj("Body", [comp("ClipPlayer", clips=["fallBack"], playAutomatically=False)],
                dog_body(look) if dog else humanoid_body(look))
+    add_head_receiver(body, name, 0.15 if dog else 0.2)
     return obj(name, [
         comp("BoxCollider", size=size, center=centre),
         comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("NavMeshAgent", speed=1.5, acceleration=8, angularSpeed=360, stoppingDistance=1.0, radius=0.3, height=1.8),
         comp("ClipPlayer", clips=["walk", "run", "attack1", "attack2", "idle", "crouch", "eat1"], defaultClip="idle"),
         comp("EnemyController", enemyMesh=f"{name}/Body", gunAI=f"{name}/Body/Head/Eyes", ref_test=f"{name}/Body/Head"),
-    ], [body], tag="Enemy")
+    ] + body_hit_receivers(), [body], tag="Enemy")
+
+
+# --- weapons: the player's rifle, its rounds, hit effects, hit receivers -------------
+
+RIFLE = "Player_Controller/Camera/Body/Rifle"
+FLESH_HITS = [f"sounds/hits/flesh_{i}.wav" for i in (1, 2, 3)]
+GROUND_HITS = [f"sounds/hits/ground_{i}.wav" for i in (1, 2, 3)]
+
+
+def rifle():
+    """The rifle kit on the player's rifle: launcher, input, animator, sounds."""
+    return obj("Rifle", [
+        comp("Animator", graph="rifle"),
+        comp("AudioSource"),
+        comp("RifleLauncher", round="RifleRound", muzzle=f"{RIFLE}/Muzzle", animator=RIFLE, audioSource=RIFLE,
+             shotSound="sounds/weapons/rifle_shot_1.wav", misfireSound="sounds/weapons/misfire.wav",
+             reloadSound="sounds/weapons/reload.wav"),
+        comp("BasicInputExample"),
+    ], [box_mesh("Stock", (0.08, 0.12, 0.35), GUN, position=(0, 0, -0.1)),
+        box_mesh("Barrel", (0.05, 0.05, 0.6), GUN, position=(0, 0.03, 0.35)),
+        box_mesh("Magazine", (0.05, 0.16, 0.08), GUN, position=(0, -0.1, 0.12)),
+        muzzle()],
+        position=[0.22, -0.22, 0.45])
+
+
+def muzzle(zero=15.0):
+    """The rifle is zeroed: its rounds cross the camera's centre line `zero` units ahead."""
+    at = (0.22, -0.22 + 0.03, 0.45 + 0.66)  # from the camera: Body, Rifle, Muzzle
+    yaw = math.degrees(math.atan2(-at[0], zero - at[2]))
+    pitch = -math.degrees(math.atan2(-at[1], zero - at[2]))
+    return obj("Muzzle", position=[0, 0.03, 0.66], rotation=[round(pitch, 3), round(yaw, 3), 0])
+
+
+def touch_look():
+    # Sensitivity 1 turns 0.25 degrees per pixel dragged; the stored setting
+    # (0.5 when absent) replaces RotationSensitivity when the battle starts.
+    return comp("TouchLook", degreesPerPixel=0.25, minPitch=-60, maxPitch=60,
+                yawTarget="Player_Controller", pitchTarget="Player_Controller/Camera")
+
+
+def body_hit_receivers():
+    return [comp("DeadBodyHealth", health=100, deadBodies=[f"DeadBody{v}" for v in range(3)]),
+            comp("Hit_Body", hitSound="FleshHit")]
+
+
+def add_head_receiver(body, name, radius):
+    head = next(c for c in body["children"] if c["name"] == "Head")
+    head["components"] = [comp("SphereCollider", radius=radius), comp("Hit_Head", RootObject=name, hitSound="FleshHit")]
+
+
+def rifle_round():
+    # 120 units/s: 2.4 units per physics step, swept, so thin parts are not skipped.
+    return obj("RifleRound", [comp("ZombieRound", speed=120, lifetime=2, hitEffect="BulletHit")],
+               [box_mesh("Tracer", (0.02, 0.02, 0.3), [1, 0.85, 0.4, 1])])
+
+
+def hit_sound(name, clips, lifetime, children=()):
+    return obj(name, [comp("AudioSource"), comp("BulletHitSound", clips=clips, lifetime=lifetime)], children)
+
+
+def dead_body(variant):
+    """Variant 0 lies on its back, 1 on its side, 2 (a head shot) face down."""
+    rotation = [(-88, 0, 0), (0, 0, 85), (88, 0, 0)][variant]
+    return obj(f"DeadBody{variant}", [comp("BoxCollider", size=[0.6, 0.3, 1.5], center=[0, 0.15, 0]),
+                                      comp("Rigidbody", mass=60)], [
+        obj("Pose", children=[box_mesh("Torso", (0.5, 0.65, 0.28), [0.35, 0.3, 0.3, 1], position=(0, 0.4, 0)),
+                              box_mesh("Legs", (0.4, 0.8, 0.2), [0.3, 0.25, 0.3, 1], position=(0, -0.3, 0))],
+            rotation=list(rotation), position=[0, 0.15, 0])])
+
+
+def rifle_graph():
+    return {"parameters": [{"name": "Fire", "type": "trigger"}, {"name": "Reload", "type": "trigger"}],
+            "defaultState": "Idle",
+            "states": [{"name": "Idle"}, {"name": "Fire", "clip": "rifle_fire", "loop": False},
+                       {"name": "Reload", "clip": "rifle_reload", "loop": False}],
+            "transitions": [{"from": "any", "to": "Reload", "conditions": [{"trigger": "Reload"}]},
+                            {"from": "Idle", "to": "Fire", "conditions": [{"trigger": "Fire"}]},
+                            {"from": "Fire", "to": "Fire", "conditions": [{"trigger": "Fire"}]},
+                            {"from": "Fire", "to": "Idle", "exitTime": 1},
+                            {"from": "Reload", "to": "Idle", "exitTime": 1}]}
+
+
+def rifle_clips():
+    return {
+        "rifle_fire": {"length": 0.1, "wrap": "once", "curves": [
+            {"path": "Barrel", "position": [[0, 0, 0.03, 0.35], [0.03, 0, 0.03, 0.31], [0.1, 0, 0.03, 0.35]]},
+            {"path": "Stock", "position": [[0, 0, 0, -0.1], [0.03, 0, 0, -0.14], [0.1, 0, 0, -0.1]]}]},
+        "rifle_reload": {"length": 1.0, "wrap": "once", "curves": [
+            {"path": "Magazine", "position": [[0, 0, -0.1, 0.12], [0.3, 0, -0.45, 0.12], [0.7, 0, -0.45, 0.12], [1.0, 0, -0.1, 0.12]]}]},
+    }
+
+
+def write_weapon_assets():
+    write("animators/rifle.json", rifle_graph())
+    write("templates/RifleRound.json", rifle_round())
+    # The rifle round's hit effect: a spark with a bullet-kit hit sound, which
+    # removes it and follows the stage sound setting like the kit's others.
+    write("templates/BulletHit.json", hit_sound("BulletHit", GROUND_HITS, 0.5,
+                                                [box_mesh("Spark", (0.06, 0.06, 0.06), [1, 0.8, 0.3, 1])]))
+    write("templates/FleshHit.json", hit_sound("FleshHit", FLESH_HITS, 1.0))
+    for v in range(3):
+        write(f"templates/DeadBody{v}.json", dead_body(v))
 
 
 # --- clips ----------------------------------------------------------------------------
@@ -535,8 +638,9 @@ def main():
     write("scenes/GamePlay.json", gameplay_scene())
     for name in ZOMBIES:
         write(f"templates/{name}.json", zombie_template(name))
-    for name, clip in {**zombie_clips(), **player_clips(), **movement_clips()}.items():
+    for name, clip in {**zombie_clips(), **player_clips(), **movement_clips(), **rifle_clips()}.items():
         write(f"clips/{name}.json", clip)
+    write_weapon_assets()
 
 
 if __name__ == "__main__":
