@@ -7,6 +7,7 @@
 #include "app/components.h"
 #include "app/window_loop.h"
 #include "core/game_controller.h"
+#include "platform/audio/audio.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
@@ -69,6 +70,7 @@ int runGame(const Options& options) {
   auto store = engine::openPrefStore(dataDir / "prefs.db");
   engine::Prefs::use(store.get());
   registerComponents();
+  engine::Audio::useSoundDevice(!options.headless);
 
   int status = 0;
   {
