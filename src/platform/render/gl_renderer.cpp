@@ -475,6 +475,8 @@ void GlRenderer::setOverlayText(const std::string& text) {
   impl_->overlayBack.height = 12 + lines * kOverlayFontSize * 1.2f;
 }
 
+void GlRenderer::finish() const { glFinish(); }
+
 render::Image GlRenderer::readFrame() const {
   render::Image image;
   image.width = Screen::width();

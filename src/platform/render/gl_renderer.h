@@ -32,6 +32,8 @@ class GlRenderer {
   // Lines drawn at the top left over everything in the next frames; empty
   // for none.
   void setOverlayText(const std::string& text);
+  // Waits until the frame is drawn (GL queues its work): for timing.
+  void finish() const;
   // The frame just drawn, rows from the top (call before swapping buffers).
   render::Image readFrame() const;
 
