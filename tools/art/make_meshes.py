@@ -29,12 +29,12 @@ def fp_rifle():
     m = Mesh()
     m.box((0, -0.025, -0.24), (0.055, 0.12, 0.24), WOOD, euler=(-6, 0, 0))          # stock
     m.box((0, -0.035, -0.37), (0.06, 0.14, 0.03), BLACK)                              # butt plate
-    m.box((0, 0.02, 0.04), (0.07, 0.085, 0.30), METAL)                                # receiver
-    m.box((0, 0.012, 0.31), (0.078, 0.07, 0.24), WOOD)                                # handguard
+    m.box((0, 0.02, 0.04), (0.052, 0.07, 0.30), METAL)                                # receiver
+    m.box((0, 0.012, 0.31), (0.06, 0.06, 0.24), WOOD)                                 # handguard
     m.cylinder((0, 0.03, 0.58), 0.013, 0.36, BLACK, segments=8, euler=(90, 0, 0))     # barrel
     m.cylinder((0, 0.03, 0.77), 0.02, 0.05, BLACK, segments=8, euler=(90, 0, 0))      # muzzle
     m.box((0, 0.075, 0.70), (0.012, 0.05, 0.015), BLACK)                              # front sight
-    m.box((0, 0.08, -0.03), (0.045, 0.022, 0.05), BLACK)                              # rear sight
+    m.box((0, 0.065, -0.03), (0.026, 0.014, 0.03), BLACK)                             # rear sight
     m.box((0, -0.10, 0.14), (0.042, 0.17, 0.07), BLACK, euler=(-18, 0, 0))            # magazine
     m.box((0, -0.07, -0.07), (0.04, 0.11, 0.05), WOOD, euler=(18, 0, 0))              # grip
     m.box((0, -0.035, 0.02), (0.012, 0.05, 0.06), BLACK)                              # trigger guard

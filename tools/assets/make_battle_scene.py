@@ -191,9 +191,10 @@ GUN = [0.12, 0.12, 0.13, 1]
 
 # Where the first-person rifle sits under the camera's body: its grip, and
 # the handguard that the left hand holds (body space, scene units).
-RIFLE_GRIP = (0.2, -0.27, 0.52)
-RIFLE_HANDGUARD = (0.18, -0.26, 0.82)
-RIFLE_YAW = -4  # toward the middle of the view
+RIFLE_GRIP = (0.21, -0.25, 0.5)
+RIFLE_HANDGUARD = (0.185, -0.235, 0.8)
+RIFLE_YAW = -5  # toward the middle of the view
+RIFLE_PITCH = -3  # muzzle a little up
 # The left arm's rest turn, as the grenade clip leaves it.
 ARM_L_REST_YAW = -20
 
@@ -219,7 +220,7 @@ def first_person_arm(name, shoulder, hand, mesh, rest_yaw=0.0):
 
 def rifle_model():
     """The rifle the player sees; the rifle's logic lives on objects of its own."""
-    return mesh_part("RifleModel", "fp_rifle", [1, 1, 1, 1], position=RIFLE_GRIP, rotation=(0, RIFLE_YAW, 0))
+    return mesh_part("RifleModel", "fp_rifle", [1, 1, 1, 1], position=RIFLE_GRIP, rotation=(RIFLE_PITCH, RIFLE_YAW, 0))
 
 
 def first_person_view():
