@@ -37,7 +37,7 @@ class BattlePixels : public GameTest {
     tutorial->skipTutorials();
     for (int i = 0; i < 600 && !zombie(); ++i) frame();
     ASSERT_TRUE(zombie()) << "no zombie walked in";
-    run(1.0);
+    run(3.0);  // nearer, so it covers the crosshair's middle
   }
 
   engine::GameObject* zombie() const {
@@ -83,7 +83,7 @@ TEST_F(BattlePixels, TheCrosshairIsPureRedOverAZombieAndPureGreenOverScenery) {
   REQUIRE_GL();
   ASSERT_NO_FATAL_FAILURE(startBattle());
   engine::GameObject* z = zombie();
-  lookAt(z->transform().position() + engine::Vec3(0, 1.2f, 0));
+  lookAt(z->transform().position() + engine::Vec3(0, 0.5f, 0));  // inside a dog's box and a man's
   REQUIRE_HUD(overZombie, "sprites/crosshair.png");
   const Image red = draw();
   EXPECT_TRUE(is(centreOf(red, *overZombie), 255, 0, 0));
