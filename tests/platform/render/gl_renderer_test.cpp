@@ -266,6 +266,27 @@ TEST_F(GlRendererTest, JapaneseAndChineseTextEachGetTheirOwnFace) {
   EXPECT_GT(inkOf(english, {255, 255, 255}).count, 500) << "Latin text falls back to a CJK face for CJK characters";
 }
 
+TEST_F(GlRendererTest, TheOverlayTextSitsOverEverythingAtTheTopLeftUntilCleared) {
+  REQUIRE_GL();
+  auto& renderer = *test::GlContext::get().renderer;
+  const auto drawn = [&] {
+    step();
+    engine::GUI::drawQuad(0, 0, static_cast<float>(w()), static_cast<float>(h()), {1, 1, 1, 1});
+    return draw();
+  };
+  renderer.setOverlayText("60.0 fps  16.67 ms/frame\nlogic 1.00  physics 0.50  render 5.00 ms");
+  const Image with = drawn();
+  renderer.setOverlayText("");
+  const Image without = drawn();
+  EXPECT_LT(with.at(6, 6).r, 160) << "a dark box behind the figures, over the GUI";
+  int yellow = 0;  // glyph pixels: the figures' pale yellow, partly covered at the edges
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 340; ++x)
+      if (const auto p = with.at(x, y); p.r > 200 && p.g > 200 && p.b < 170) ++yellow;
+  EXPECT_GT(yellow, 100) << "the figures in their yellow";
+  EXPECT_TRUE(near(without.at(6, 6), {255, 255, 255}, 0));
+}
+
 TEST_F(GlRendererTest, SteadyFramesDrawWithoutAllocating) {
   REQUIRE_GL();
   mesh("cube", {0, 0, 3}, {1, 0, 0, 1}, "Standard");
