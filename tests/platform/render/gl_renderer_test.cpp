@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/input/joystick.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
@@ -264,6 +265,24 @@ TEST_F(GlRendererTest, JapaneseAndChineseTextEachGetTheirOwnFace) {
   EXPECT_GT(inkOf(chinese, {255, 255, 255}).count, 500);
   EXPECT_NE(japanese.rgba, chinese.rgba);
   EXPECT_GT(inkOf(english, {255, 255, 255}).count, 500) << "Latin text falls back to a CJK face for CJK characters";
+}
+
+TEST_F(GlRendererTest, EnabledJoysticksDrawTheirRingAndKnobUnderTheGuiList) {
+  REQUIRE_GL();
+  auto& stick = world.createObject("Stick").addComponent<engine::input::Joystick>();
+  step();
+  const engine::input::JoystickView v = stick.view();
+  ASSERT_TRUE(v.visible);
+  engine::GUI::drawQuad(v.baseCentre.x - 2, v.baseCentre.y - 2, 4, 4, {1, 0, 0, 1});
+  const Image frame = draw();
+  const auto knob = frame.at(static_cast<int>(v.knob.x) + 8, static_cast<int>(v.knob.y));
+  EXPECT_GT(knob.r, 60) << "the pale, half see-through knob over the blue background";
+  EXPECT_NEAR(knob.r, knob.g, 4) << "grey, not tinted";
+  EXPECT_TRUE(near(frame.at(static_cast<int>(v.baseCentre.x), static_cast<int>(v.baseCentre.y)), {255, 0, 0}, 0))
+      << "the GUI list draws over the joysticks";
+  stick.setEnabled(false);
+  step();
+  EXPECT_TRUE(near(draw().at(static_cast<int>(v.knob.x) + 8, static_cast<int>(v.knob.y)), {0, 0, 255}, 0));
 }
 
 TEST_F(GlRendererTest, TheOverlayTextSitsOverEverythingAtTheTopLeftUntilCleared) {
