@@ -23,6 +23,9 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/type_info.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/widgets.h"
 
 namespace app {
@@ -41,9 +44,13 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::Camera>();
   registry.add<engine::MeshRenderer>();
   registry.add<engine::LineRenderer>();
+  registry.add<engine::ui::Canvas>();
+  registry.add<engine::ui::RectTransform>();
   registry.add<engine::ui::Text>();
   registry.add<engine::ui::Image>();
   registry.add<engine::ui::Button>();
+  registry.add<engine::ui::Slider>();
+  registry.add<engine::ui::Dropdown>();
   registry.add<engine::AudioSource>();
   registry.add<engine::AudioListener>();
 }
