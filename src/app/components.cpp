@@ -27,6 +27,7 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/widgets.h"
+#include "services/ads_manager.h"
 
 namespace app {
 
@@ -81,6 +82,9 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<LaserScript>();
   registry.add<DamageSplash>();
   registry.add<Bullet>();
+  // services
+  registry.add<AdsManager>();
+  registry.add<Ad>();
   // app
   registry.add<LoopMonitor>();
   registry.add<AutoPlayer>();
