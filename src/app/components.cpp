@@ -9,12 +9,19 @@
 #include "audio/sound_controller.h"
 #include "battle/battle_controller.h"
 #include "battle/game_play_canvas_panel.h"
+#include "battle/game_play_ui.h"
+#include "battle/helping_hand.h"
+#include "battle/next_level.h"
+#include "battle/result_panels.h"
 #include "battle/screen_fader.h"
 #include "battle/tutorial_game.h"
 #include "core/action_handler.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/template_settings.h"
+#include "menus/screens/base_ui.h"
+#include "menus/screens/loading_scene.h"
+#include "menus/screens/store_inventroy.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
 #include "platform/nav/nav.h"
@@ -68,6 +75,14 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   // battle
   registry.add<GameController>();
   registry.add<GamePlayCanvasPanel>();
+  registry.add<Game_Play_UI>();
+  registry.add<GameCompletePanel>();
+  registry.add<LevelFailedPanel>();
+  registry.add<PausePanel>();
+  registry.add<GameOverPanel>();
+  registry.add<UI_helpingHand>();
+  registry.add<UI_Controller>();
+  registry.add<Next_Level>();
   registry.add<Tutorial_Game>();
   registry.add<ScreenFader>();
   registry.add<ScreenFadeControl>();
@@ -82,6 +97,10 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<LaserScript>();
   registry.add<DamageSplash>();
   registry.add<Bullet>();
+  // menus
+  registry.add<BaseUI>();
+  registry.add<Store_Inventroy>();
+  registry.add<loadingScene>();
   // services
   registry.add<AdsManager>();
   registry.add<Ad>();
