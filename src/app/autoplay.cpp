@@ -7,6 +7,7 @@
 #include "actors/aim_feedback.h"
 #include "actors/enemy_controller.h"
 #include "battle/battle_controller.h"
+#include "battle/battle_report.h"
 #include "battle/tutorial_game.h"
 #include "core/game_controller.h"
 #include "platform/device/device.h"
@@ -76,13 +77,18 @@ bool AutoPlayer::battleOver(const GameController& battle) {
   const bool won = battle.target_count > 0 && battle.enemyDeathCounter >= battle.target_count;
   const bool lost = battle.is_GameEventComplete;
   if (!won && !lost) return false;
+  // The line waits for the HUD's result dialog (it opens 3 s of game time
+  // after the end), but not for ever.
+  if (endedAt_ < 0) endedAt_ = engine::Time::realtimeSinceStartup();
+  const std::string dialog = resultDialogNote();
+  if (dialog.empty() && engine::Time::realtimeSinceStartup() - endedAt_ < kResultDialogWait) return true;
   const float health = battle.ref_HealthSlider ? battle.ref_HealthSlider->fillAmount() : 0;
   char line[256];
   std::snprintf(line, sizeof line,
                 "battle over: result %s, kills %d, target %d, health %.2f, score %d, game time %.1f s, frames %lld",
                 won ? "won" : "lost", battle.enemyDeathCounter, battle.target_count, health, battle.score,
                 engine::Time::time(), static_cast<long long>(engine::Time::frameCount()));
-  summary_ = line;
+  summary_ = std::string(line) + ", " + (dialog.empty() ? std::string("no result dialog") : dialog);
   engine::log::info(summary_);
   if (quitAtEnd) engine::Device::requestQuit();
   return true;

@@ -2,8 +2,8 @@
 // A simple bot that plays battles through the game's own inputs, for
 // headless smoke runs: it presses the tutorial's skip button, turns the
 // view toward the nearest zombie and presses the fire button while the
-// crosshair is red. When the battle is won or lost it writes one summary
-// line and ends the run.
+// crosshair is red. When the battle is won or lost and the HUD's result
+// dialog has opened it writes one summary line and ends the run.
 
 #include <string>
 
@@ -35,7 +35,10 @@ class AutoPlayer : public engine::Component {
   void turnToward(const engine::Vec3& point);
   void pressFire();
 
+  static constexpr double kResultDialogWait = 10;  // real seconds after the end
+
   std::string summary_;
+  double endedAt_ = -1;  // real time the battle ended
   bool skipped_ = false;
   double lastShot_ = -1e9;
 };
