@@ -344,7 +344,8 @@ def canvas():
         win_dialog(),
         loss_dialog(),
         loading_screen(),
-        image("FadeImage", [0, 0, 0, 1], rt=stretch()),
+        # Clear: the screen fader does the fades; the tutorial only clears this on a skip.
+        image("FadeImage", [0, 0, 0, 0], rt=stretch()),
     ])
 
 
