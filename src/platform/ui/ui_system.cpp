@@ -189,6 +189,8 @@ void UiSystem::dropLostPresses(const input::Input& in) {
   });
 }
 
+// A key reaches only a button a touch could reach: one that a dialog
+// covers (the fire button behind the pause dialog) is left alone.
 void UiSystem::clickShortcuts(const input::Input& in) {
   std::vector<Ref<Button>> due;
   for (const Placed& p : placed_) {
@@ -196,7 +198,10 @@ void UiSystem::clickShortcuts(const input::Input& in) {
     if (!button) continue;
     const bool key = button->shortcut && in.keyPressed(*button->shortcut);
     const bool pad = button->gamepadButton && in.buttonPressed(*button->gamepadButton);
-    if (key || pad) due.emplace_back(button);
+    if (!key && !pad) continue;
+    bool blocked = false;
+    const Vec2 centre{p.rect.x + p.rect.width / 2, p.rect.y + p.rect.height / 2};
+    if (topmostAt(centre, blocked) == button) due.emplace_back(button);
   }
   for (const Ref<Button>& button : due)
     if (button) button->click();

@@ -15,7 +15,8 @@
 //      clicks a button if it is still over it. A widget that goes away
 //      while pressed is let go without a click.
 //   3. Buttons whose shortcut key or gamepad button went down this frame
-//      click, back to front.
+//      click, back to front, unless something that takes touches covers
+//      their centre (a dialog over the fire button).
 
 #include <vector>
 

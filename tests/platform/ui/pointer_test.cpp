@@ -141,6 +141,23 @@ TEST_F(PointerTest, ShortcutKeysAndPadButtonsClickOncePerPress) {
   EXPECT_TRUE(clicks().empty()) << "an inactive button ignores its key";
 }
 
+TEST_F(PointerTest, AShortcutLeavesAButtonThatADialogCovers) {
+  engine::ui::Button& fire = button(*root, "Fire", {0, 0, 100, 100});
+  fire.shortcut = Key::Space;
+  engine::GameObject& dialog = widget(*root, "Dialog", {0, 0, 1280, 720});
+  dialog.addComponent<Image>().raycastTarget = true;
+  step();
+  input().setKey(Key::Space, true);
+  step();
+  EXPECT_TRUE(clicks().empty());
+  input().setKey(Key::Space, false);
+  dialog.setActive(false);
+  step();
+  input().setKey(Key::Space, true);
+  step();
+  EXPECT_EQ(clicks(), Entries{"Fire:Say Fire"});
+}
+
 TEST_F(PointerTest, SlidersFollowTheirTouchAndReportTheirValue) {
   engine::GameObject& o = widget(*root, "Sensitivity", {100, 100, 400, 40});
   auto& slider = o.addComponent<Slider>();
