@@ -60,7 +60,8 @@ TEST_F(HudSceneTest, TheBattleButtonsStayOnScreenAndApartFromFourByThreeToTwenty
       EXPECT_LE(r.x + r.width, static_cast<float>(w)) << a;
       EXPECT_LE(r.y + r.height, static_cast<float>(h)) << a;
       for (const char* b : buttons) {
-        if (a != b) EXPECT_FALSE(overlap(r, rectOf(b))) << a << " and " << b;
+        if (a == b) continue;
+        EXPECT_FALSE(overlap(r, rectOf(b))) << a << " and " << b;
       }
     }
     EXPECT_FALSE(overlap(rectOf("Canvas/HealthBar"), rectOf("Canvas/PauseButton")));
