@@ -105,17 +105,43 @@ TEST(Executable, AMissingStartSceneIsReportedAndTheRunFails) {
   fs::remove_all(dir);
 }
 
+// A stored integer, or -1 when the key is absent.
+static int storedInt(const fs::path& db, const std::string& key) {
+  sqlite3* handle = nullptr;
+  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return -1;
+  sqlite3_stmt* query = nullptr;
+  int value = -1;
+  if (sqlite3_prepare_v2(handle, "SELECT value FROM prefs WHERE key = ?", -1, &query, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(query, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(query) == SQLITE_ROW) value = sqlite3_column_int(query, 0);
+  }
+  sqlite3_finalize(query);
+  sqlite3_close(handle);
+  return value;
+}
+
 TEST(Executable, AutoplayWinsALevelOneBattleAndTheIdleBotLosesIt) {
   struct Case {
     const char* mode;
-    const char* result;
-  } cases[] = {{"--autoplay", "result won"}, {"--autoplay=idle", "result lost"}};
+    const char* summary;
+    int gold, mission1Levels;
+  } cases[] = {
+      {"--autoplay", "result won, kills 8, target 8", 45, 2},
+      {"--autoplay=idle", "result lost", -1, -1},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
     const fs::path dir = freshDir("autoplay");
     const RunResult run =
         runGrimfield(std::string("--headless --scene GamePlay --level 1 --seed 7 --seconds 120 ") + c.mode + " --data-dir " + dir.string());
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find(std::string("battle over: ") + c.result), std::string::npos) << c.mode << ": " << run.output;
+    EXPECT_NE(run.output.find(std::string("battle over: ") + c.summary), std::string::npos) << run.output;
+    const std::string dialog = c.gold > 0 ? "win dialog open, time scale 0, Gold 45, Mission1Levels 2"
+                                          : "loss dialog open, time scale 0, Gold 0, Mission1Levels 1";
+    EXPECT_NE(run.output.find(dialog), std::string::npos) << run.output;
+    EXPECT_EQ(storedInt(dir / "prefs.db", "Gold"), c.gold);
+    EXPECT_EQ(storedInt(dir / "prefs.db", "Mission1Levels"), c.mission1Levels);
+    EXPECT_GE(storedInt(dir / "prefs.db", "Score"), 0) << "the battle stores its score when it ends";
     fs::remove_all(dir);
   }
 }

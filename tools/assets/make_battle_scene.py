@@ -374,22 +374,49 @@ def scene_sounds():
 
 
 # --- the HUD ---------------------------------------------------------------------
+# Laid out in canvas units at a 1280 x 720 reference that follows the screen
+# height; anchors from the top-left corner (y grows down).
+
+REFERENCE = [1280, 720]
+BUTTON_TINT = [1, 1, 1, 0.85]
+DIM = [0, 0, 0, 0.55]
 
 
-def text(name, value="", size=28, color=(1, 1, 1, 1), active=True):
-    return obj(name, [comp("Text", text=value, fontSize=size, color=list(color))], active=active)
+def rect(anchor, pos=(0, 0), size=(100, 100), pivot=None):
+    """A rectangle of `size` whose pivot sits `pos` from the anchor point."""
+    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor), pivot=list(pivot or anchor),
+                anchoredPosition=list(pos), sizeDelta=list(size))
 
 
-def image(name, color, fill=1.0, sprite=None, active=True, extra=()):
-    c = comp("Image", color=list(color), fillAmount=fill)
+def stretch(margin=0):
+    return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], offsetMin=[margin, margin],
+                offsetMax=[-margin, -margin])
+
+
+def with_rect(o, rt):
+    if rt:
+        o["components"] = [rt] + o.get("components", [])
+    return o
+
+
+def text(name, value="", size=28, color=(1, 1, 1, 1), active=True, rt=None, align="MiddleCenter"):
+    return with_rect(obj(name, [comp("Text", text=value, fontSize=size, color=list(color), alignment=align)],
+                         active=active), rt)
+
+
+def image(name, color, fill=1.0, sprite=None, active=True, extra=(), rt=None, **fields):
+    c = comp("Image", color=list(color), fillAmount=fill, **fields)
     if sprite:
         c["sprite"] = sprite
-    return obj(name, [c] + list(extra), active=active)
+    return with_rect(obj(name, [c] + list(extra), active=active), rt)
 
 
-def button(name, bindings, active=True, sprite=None):
-    return obj(name, [comp("Image", color=[1, 1, 1, 0.85], sprite=sprite or "sprites/button.png"),
-                      comp("Button", onClick=bindings)], active=active)
+def button(name, bindings, active=True, sprite=None, rt=None, label=None, children=(), **fields):
+    kids = list(children)
+    if label:
+        kids.append(text("Label", label, size=30, rt=stretch()))
+    return with_rect(obj(name, [comp("Image", color=BUTTON_TINT, sprite=sprite or "sprites/button.png"),
+                                comp("Button", onClick=bindings, **fields)], kids, active=active), rt)
 
 
 def bind(target, component, operation, argument=None):
@@ -399,31 +426,128 @@ def bind(target, component, operation, argument=None):
     return b
 
 
-def canvas():
-    return obj("Canvas", [comp("GamePlayCanvasPanel", ref_gameStatusPanel=["Canvas/PauseDialog", "Canvas/WinDialog", "Canvas/LossDialog"],
-                               ref_healthText="Canvas/MedkitCount")], [
-        text("KillText", size=30),
-        obj("HealthBar", children=[image("Back", [0.15, 0.02, 0.02, 0.8]),
-                                   image("Fill", [0.85, 0.1, 0.1, 1], sprite="sprites/health_bar.png")]),
-        image("Crosshair", [0, 1, 0, 1], sprite="sprites/crosshair.png"),
-        obj("DamageSplash", [comp("Image", color=[0.8, 0, 0, 0.6], sprite="sprites/damage_splash.png"),
-                             comp("DamageSplash", rf_imgs=["Canvas/DamageSplash"])], active=False),
+def hud_click(name):
+    """A dialog button: time runs again, then the HUD's click routine acts on the name."""
+    return [bind("Canvas", "GamePlayCanvasPanel", "ResetTime"), bind("Canvas", "GamePlayCanvasPanel", "ButtonClicked", name)]
+
+
+def dialog(name, title, buttons, components=(), extra=()):
+    """A full-screen dialog: a dimmed backdrop that takes every touch, a panel
+    with its title, `extra` widgets and a column of buttons."""
+    column = [button(b_name, bindings, label=b_name, rt=rect((0.5, 1), (0, -40 - 90 * (len(buttons) - 1 - i)), (340, 72)))
+              for i, (b_name, bindings) in enumerate(buttons)]
+    panel = image("Panel", [1, 1, 1, 1], sprite="sprites/panel.png", rt=rect((0.5, 0.5), (0, 0), (560, 460)),
+                  raycastTarget=True)
+    panel["children"] = [text("Title", title, size=44, rt=rect((0.5, 0), (0, 30), (520, 60)))] + list(extra) + column
+    return with_rect(obj(name, list(components), [image("Backdrop", DIM, rt=stretch(), raycastTarget=True), panel],
+                         active=False), stretch())
+
+
+def pause_dialog():
+    return dialog("PauseDialog", "Paused", [("Resume", hud_click("Resume")), ("Restart", hud_click("Restart")),
+                                            ("Home", hud_click("Home"))], [comp("PausePanel")])
+
+
+def win_dialog():
+    reward = [text("RewardLabel", "Reward", size=30, rt=rect((0.5, 0), (-70, 105), (200, 44))),
+              text("Reward", "0", size=36, color=(1, 0.85, 0.2, 1), rt=rect((0.5, 0), (90, 105), (160, 44)))]
+    next_bindings = hud_click("Next") + [bind("Canvas", "Next_Level", "PlayNextLevel")]
+    return dialog("WinDialog", "Mission Complete",
+                  [("Next", next_bindings), ("Restart", hud_click("Restart")), ("Home", hud_click("Home"))],
+                  [comp("GameCompletePanel", ref_reward="Canvas/WinDialog/Panel/Reward")], reward)
+
+
+def loss_dialog():
+    return dialog("LossDialog", "Mission Failed", [("Restart", hud_click("Restart")), ("Home", hud_click("Home"))],
+                  [comp("LevelFailedPanel"), comp("GameOverPanel")])
+
+
+def loading_screen():
+    bar = obj("Bar", [rect((0.5, 1), (0, -120), (640, 24))], [
+        image("Back", [0.2, 0.2, 0.2, 1], sprite="sprites/health_bar_back.png", rt=stretch()),
+        image("Fill", [0.9, 0.75, 0.2, 1], fill=0.0, sprite="sprites/health_bar.png", rt=stretch())])
+    screen = image("LoadingScreen", [0.05, 0.05, 0.06, 1], active=False, rt=stretch(), raycastTarget=True, extra=[
+        comp("loadingScene", isGamePlay=False, ref_sceneList=["GamePlay", "Main_MenuS"],
+             ref_Loadig_Bar="Canvas/LoadingScreen/Bar/Fill")])
+    screen["children"] = [text("Title", "Loading...", size=40, rt=rect((0.5, 0.5), (0, 0), (600, 80))), bar]
+    return screen
+
+
+def helping_hand():
+    loader = obj("Loader", [rect((0.5, 0.5), (0, 0), (240, 290))], [
+        image("Ring", [0.3, 0.9, 0.4, 0.9], fill=0.0, sprite="sprites/panel.png", fillMethod="Radial360",
+              rt=rect((0.5, 0), (0, 0), (220, 220))),
+        text("Healing", "Healing 0 %", size=28, rt=rect((0.5, 1), (0, 0), (240, 50)))], active=False)
+    hand = button("HandButton", [bind("Canvas/HelpingHand", "UI_helpingHand", "show_helpingLoader")],
+                  sprite="sprites/hand.png", active=False, rt=rect((0.5, 0.5), (0, 170), (110, 110)))
+    return obj("HelpingHand", [stretch(), comp("UI_helpingHand", loading_value=0.01,
+                                               helpingHand="Canvas/HelpingHand/HandButton",
+                                               helping_Loader="Canvas/HelpingHand/Loader/Ring",
+                                               ref_healing="Canvas/HelpingHand/Loader/Healing")], [hand, loader])
+
+
+def health_bar():
+    return obj("HealthBar", [rect((0, 0), (120, 36), (320, 28))], [
+        image("Back", [0.15, 0.02, 0.02, 0.8], sprite="sprites/health_bar_back.png", rt=stretch()),
+        image("Fill", [0.85, 0.1, 0.1, 1], sprite="sprites/health_bar.png", rt=stretch())])
+
+
+def battle_buttons():
+    return [
+        button("PauseButton", [bind("Canvas", "GamePlayCanvasPanel", "ButtonClicked", "Pause")], sprite="sprites/pause.png",
+               rt=rect((0, 0), (20, 20), (80, 80)), gamepadButton="Start"),
+        button("MedkitButton", [bind("Canvas", "GamePlayCanvasPanel", "consume_Health")], sprite="sprites/medkit.png",
+               rt=rect((1, 0), (-20, 20), (90, 90))),
+        text("MedkitCount", "1", size=24, rt=rect((1, 0), (-20, 112), (90, 30))),
+        button("GrenadeButton", [bind("Player_Controller", "Player_Controller", "Btn_FireGernade")],
+               sprite="sprites/grenade.png", rt=rect((1, 1), (-230, -50), (110, 110)), shortcut="G", gamepadButton="North"),
         button("FireButton", [bind("Player_Controller", "Player_Controller", "fakeFire"),
                               bind("Player_Controller", "Player_Controller", "Btn_Fire_Anim"),
-                              bind(RIFLE, "BasicInputExample", "Gun_Fire")], sprite="sprites/fire.png"),
-        button("GrenadeButton", [bind("Player_Controller", "Player_Controller", "Btn_FireGernade")], sprite="sprites/grenade.png"),
-        button("MedkitButton", [bind("Canvas", "GamePlayCanvasPanel", "consume_Health")], sprite="sprites/medkit.png"),
-        text("MedkitCount", "1", size=24),
-        obj("Joysticks", children=joysticks(), active=False),
-        obj("PauseDialog", active=False),
-        obj("WinDialog", active=False),
-        obj("LossDialog", active=False),
-        obj("Tutorial1", children=[text("Hint", "Drag the left stick to move, the right one to aim.", size=24),
-                                   button("Next", [bind("Tutorial", "Tutorial_Game", "show_tutorial2")])]),
-        obj("Tutorial2", children=[text("Hint", "Tap FIRE when the crosshair turns red.", size=24)], active=False),
-        text("StoryText", size=34),
-        button("SkipButton", [bind("Tutorial", "Tutorial_Game", "skipTutorials")], active=False),
-        image("FadeImage", [0, 0, 0, 1]),
+                              bind(RIFLE, "BasicInputExample", "Gun_Fire")], sprite="sprites/fire.png",
+               rt=rect((1, 1), (-50, -50), (160, 160)), shortcut="Space", gamepadButton="RightShoulder"),
+    ]
+
+
+def tutorial_widgets():
+    return [
+        obj("Tutorial1", [rect((0.5, 1), (0, -40), (900, 130))], [
+            text("Hint", "Drag the left stick to move, the right one to aim.", size=24, rt=rect((0.5, 0), (0, 0), (900, 50))),
+            button("Next", [bind("Tutorial", "Tutorial_Game", "show_tutorial2")], label="Next",
+                   rt=rect((0.5, 1), (0, 0), (200, 64)))]),
+        obj("Tutorial2", [rect((0.5, 1), (0, -40), (900, 130))],
+            [text("Hint", "Tap FIRE when the crosshair turns red.", size=24, rt=rect((0.5, 0), (0, 0), (900, 50)))],
+            active=False),
+        text("StoryText", size=34, rt=rect((0.5, 0.5), (0, -160), (1000, 120))),
+        button("SkipButton", [bind("Tutorial", "Tutorial_Game", "skipTutorials")], active=False, label="Skip",
+               rt=rect((1, 1), (-40, -230), (180, 64))),
+    ]
+
+
+def canvas():
+    return obj("Canvas", [
+        comp("Canvas", referenceResolution=REFERENCE, matchWidthOrHeight=1),
+        comp("GamePlayCanvasPanel", ref_gameStatusPanel=["Canvas/PauseDialog", "Canvas/WinDialog", "Canvas/LossDialog"],
+             ref_healthText="Canvas/MedkitCount", ref_LoadingScreen="Canvas/LoadingScreen"),
+        comp("Game_Play_UI", GamePauseDialouge="Canvas/PauseDialog", GameFailedDialouge="Canvas/LossDialog",
+             GameCompleteDialouge="Canvas/WinDialog", LoadingScreen="Canvas/LoadingScreen"),
+        comp("UI_Controller"),
+        comp("Next_Level"),
+    ], [
+        obj("DamageSplash", [stretch(), comp("Image", color=[0.8, 0, 0, 0.6], sprite="sprites/damage_splash.png"),
+                             comp("DamageSplash", rf_imgs=["Canvas/DamageSplash"])], active=False),
+        text("KillText", size=30, rt=rect((0.5, 0), (0, 20), (420, 50))),
+        health_bar(),
+        image("Crosshair", [0, 1, 0, 1], sprite="sprites/crosshair.png", rt=rect((0.5, 0.5), (0, 0), (64, 64))),
+        *battle_buttons(),
+        obj("Joysticks", [stretch()], joysticks(), active=False),
+        helping_hand(),
+        *tutorial_widgets(),
+        pause_dialog(),
+        win_dialog(),
+        loss_dialog(),
+        loading_screen(),
+        # Clear: the screen fader does the fades; the tutorial only clears this on a skip.
+        image("FadeImage", [0, 0, 0, 0], rt=stretch()),
     ])
 
 
@@ -461,6 +585,7 @@ def tutorial():
 
 def services():
     return [obj("Constants", [comp("Constants")]),
+            obj("AdsManager", [comp("AdsManager", isTesting=False), comp("Ad")]),
             obj("ActionHandler", [comp("ActionHandler")]),
             obj("SoundManager", [comp("AudioSource", loop=True, clip="sounds/music/menu_loop.wav"), comp(
                 "Sound_Controller",
