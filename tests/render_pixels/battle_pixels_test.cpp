@@ -75,9 +75,9 @@ class BattlePixels : public GameTest {
 
 bool is(const Image::Pixel& p, int r, int g, int b) { return p.r == r && p.g == g && p.b == b; }
 
-#define REQUIRE_HUD(command, texture)                                                              \
-  const auto command = drawnWith(texture);                                                       \
-  if (!command) GTEST_SKIP() << "the HUD draws no " texture " yet: the UI toolkit emits its widgets into the GUI list"
+#define REQUIRE_HUD(command, texture)   \
+  const auto command = drawnWith(texture); \
+  ASSERT_TRUE(command) << "the HUD draws no " texture
 
 TEST_F(BattlePixels, TheCrosshairIsPureRedOverAZombieAndPureGreenOverScenery) {
   REQUIRE_GL();
@@ -122,7 +122,7 @@ TEST_F(BattlePixels, TheKillTextIsOnScreen) {
   const DrawCommand* kills = nullptr;
   for (const DrawCommand& c : engine::GUI::commands())
     if (c.kind == DrawCommand::Kind::Text && c.text.find("/") != std::string::npos) kills = &c;
-  if (!kills) GTEST_SKIP() << "the HUD draws no kill text yet: the UI toolkit emits its widgets into the GUI list";
+  ASSERT_TRUE(kills) << "the HUD draws no kill text";
   const DrawCommand text = *kills;
   const Image frame = draw();
   int inked = 0;
