@@ -157,7 +157,7 @@ struct GlRenderer::Impl {
   void collectMeshes(const DrawRegistry& registry, const Frustum& frustum);
   void drawMeshes(Stats& stats);
   void buildLines(const DrawRegistry& registry, const Vec3& eye);
-  void drawLines(const DrawRegistry& registry, Stats& stats);
+  void drawLines(Stats& stats);
   void drawGui(Stats& stats);
   void useSceneProgram(const Mat4& viewProj, const Vec3& eye, const SceneLight& light);
   void setPassState(Pass pass);
@@ -279,7 +279,7 @@ void GlRenderer::Impl::drawCamera(Camera& camera, const DrawRegistry* registry, 
   collectMeshes(*registry, Frustum(viewProj));
   drawMeshes(stats);
   buildLines(*registry, eye);
-  drawLines(*registry, stats);
+  drawLines(stats);
 }
 
 void GlRenderer::Impl::drawSky(const Camera& camera, const SceneLight& light) {
@@ -383,7 +383,7 @@ void GlRenderer::Impl::buildLines(const DrawRegistry& registry, const Vec3& eye)
   }
 }
 
-void GlRenderer::Impl::drawLines(const DrawRegistry&, Stats& stats) {
+void GlRenderer::Impl::drawLines(Stats& stats) {
   if (lineDraws.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices.size() * sizeof(render::MeshVertex)),
