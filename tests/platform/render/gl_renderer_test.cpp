@@ -314,6 +314,7 @@ TEST_F(GlRendererTest, SteadyFramesDrawWithoutAllocating) {
   line.positions = {{-1, 0, 3}, {0, 1, 3}, {1, 0, 3}};
   const auto frame = [&] {
     engine::GUI::drawText(10, 10, 400, 50, "Kills 3 of 10, a steady line", {.size = 28});
+    engine::GUI::drawText(10, 60, 400, 50, "A font the game lacks", {.font = "fonts/not_there.ttf", .size = 20});
     engine::GUI::drawTexture(10, 60, 64, 64, "sprites/fire.png", {1, 1, 1, 1}, {engine::GUI::FillMethod::Radial360, 0.6f});
     test::GlContext::get().renderer->render(world);
   };
