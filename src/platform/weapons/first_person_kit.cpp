@@ -36,7 +36,6 @@ void TouchLook::Start() {
   if (const auto& sensitivity = weaponKitSettings().lookSensitivity) RotationSensitivity = Vec2(sensitivity());
   if (!yawTarget) yawTarget = Ref<GameObject>(gameObject());
   if (!pitchTarget) pitchTarget = Ref<GameObject>(gameObject());
-  pitch_ = std::remainder(pitchTarget->transform().localEulerAngles().x, 360.0f);
 }
 
 void TouchLook::LateUpdate() {
@@ -66,12 +65,11 @@ void TouchLook::followFinger() {
 void TouchLook::turnBy(const Vec2& pixels) {
   if (pixels == Vec2(0)) return;
   if (yawTarget) yawTarget->transform().rotate(axis::up, pixels.x * RotationSensitivity.x * degreesPerPixel, Space::World);
-  pitch_ = std::clamp(pitch_ + pixels.y * RotationSensitivity.y * degreesPerPixel, minPitch, maxPitch);
-  if (pitchTarget) {
-    Vec3 angles = pitchTarget->transform().localEulerAngles();
-    angles.x = pitch_;
-    pitchTarget->transform().setLocalEulerAngles(angles);
-  }
+  if (!pitchTarget) return;
+  // From the target's pitch of the moment: other controls may pitch it too.
+  Vec3 angles = pitchTarget->transform().localEulerAngles();
+  angles.x = std::clamp(std::remainder(angles.x, 360.0f) + pixels.y * RotationSensitivity.y * degreesPerPixel, minPitch, maxPitch);
+  pitchTarget->transform().setLocalEulerAngles(angles);
 }
 
 // --- DamageHandler ------------------------------------------------------------------

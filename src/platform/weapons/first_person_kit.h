@@ -40,7 +40,6 @@ class TouchLook : public Component {
   void turnBy(const Vec2& pixels);
 
   std::optional<int> touchId_;
-  float pitch_ = 0;  // degrees, local x of pitchTarget
 };
 
 // Health of an enemy or a live grenade. ApplyDamage lowers it; at 0 Die

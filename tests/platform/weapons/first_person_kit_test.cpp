@@ -74,6 +74,12 @@ TEST_F(TouchLookTest, ATouchAJoystickClaimedFirstNeverTurnsTheView) {
   EXPECT_FALSE(look->looking());
 }
 
+TEST_F(TouchLookTest, ItPitchesOnFromWhereverAnotherControlLeftThePitch) {
+  look->pitchTarget->transform().setLocalEulerAngles({-20, 0, 0});
+  drag(1, {400, 300}, {0, 40});
+  EXPECT_NEAR(pitch(), -20 + 40 * 0.25f * 0.2f, 1e-3f);
+}
+
 TEST_F(TouchLookTest, ThePitchStopsAtItsLimits) {
   drag(engine::input::kMouseTouchId, {400, 300}, {0, 4000});
   EXPECT_NEAR(pitch(), look->maxPitch, 1e-3f);
