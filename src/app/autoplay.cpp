@@ -11,6 +11,7 @@
 #include "actors/kill_routine.h"
 #include "actors/weapon_hooks.h"
 #include "battle/battle_controller.h"
+#include "battle/battle_report.h"
 #include "battle/tutorial_game.h"
 #include "core/game_controller.h"
 #include "platform/device/device.h"
@@ -88,6 +89,11 @@ bool AutoPlayer::battleOver(const GameController& battle) {
   const bool won = battle.target_count > 0 && battle.enemyDeathCounter >= battle.target_count;
   const bool lost = battle.is_GameEventComplete;
   if (!won && !lost) return false;
+  // The line waits for the HUD's result dialog (it opens 3 s of game time
+  // after the end), but not for ever.
+  if (endedAt_ < 0) endedAt_ = engine::Time::realtimeSinceStartup();
+  const std::string dialog = resultDialogNote();
+  if (dialog.empty() && engine::Time::realtimeSinceStartup() - endedAt_ < kResultDialogWait) return true;
   const float health = battle.ref_HealthSlider ? battle.ref_HealthSlider->fillAmount() : 0;
   char line[320];
   std::snprintf(line, sizeof line,
@@ -95,7 +101,7 @@ bool AutoPlayer::battleOver(const GameController& battle) {
                 "frames %lld",
                 won ? "won" : "lost", battle.enemyDeathCounter, battle.target_count, killsByWeapon().c_str(), health,
                 battle.score, engine::Time::time(), static_cast<long long>(engine::Time::frameCount()));
-  summary_ = line;
+  summary_ = std::string(line) + ", " + (dialog.empty() ? std::string("no result dialog") : dialog);
   engine::log::info(summary_);
   if (quitAtEnd) engine::Device::requestQuit();
   return true;

@@ -6,8 +6,8 @@
 // crosshair is red: the rifle alone (its Gun_Fire binding) at zombies
 // beyond `rifleRange`, the whole fire button (the centre shot and the
 // rifle) at nearer ones; it reloads with R when the magazine is empty. When
-// the battle is won or lost it writes one summary line, with the kills of
-// each weapon, and ends the run.
+// the battle is won or lost and the HUD's result dialog has opened it
+// writes one summary line, with the kills of each weapon, and ends the run.
 
 #include <optional>
 #include <string>
@@ -51,7 +51,10 @@ class AutoPlayer : public engine::Component {
   void fireRifle();
   void reloadWhenEmpty();
 
+  static constexpr double kResultDialogWait = 10;  // real seconds after the end
+
   std::string summary_;
+  double endedAt_ = -1;  // real time the battle ended
   bool skipped_ = false;
   double lastShot_ = -1e9;
   // The look finger: its id, where it went down, how far it has moved.

@@ -15,25 +15,37 @@
 #include "audio/stage_sound_controller.h"
 #include "battle/battle_controller.h"
 #include "battle/game_play_canvas_panel.h"
+#include "battle/game_play_ui.h"
+#include "battle/helping_hand.h"
+#include "battle/next_level.h"
+#include "battle/result_panels.h"
 #include "battle/screen_fader.h"
 #include "battle/tutorial_game.h"
 #include "core/action_handler.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/template_settings.h"
+#include "menus/screens/base_ui.h"
+#include "menus/screens/loading_scene.h"
+#include "menus/screens/store_inventroy.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
 #include "platform/input/joystick.h"
 #include "platform/nav/nav.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/render/lighting.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/type_info.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/widgets.h"
 #include "platform/weapons/bullet_kit.h"
 #include "platform/weapons/first_person_kit.h"
 #include "platform/weapons/rifle_kit.h"
+#include "services/ads_manager.h"
 
 namespace app {
 
@@ -51,9 +63,15 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::Camera>();
   registry.add<engine::MeshRenderer>();
   registry.add<engine::LineRenderer>();
+  registry.add<engine::ui::Canvas>();
+  registry.add<engine::ui::RectTransform>();
+  registry.add<engine::Light>();
+  registry.add<engine::RenderSettings>();
   registry.add<engine::ui::Text>();
   registry.add<engine::ui::Image>();
   registry.add<engine::ui::Button>();
+  registry.add<engine::ui::Slider>();
+  registry.add<engine::ui::Dropdown>();
   registry.add<engine::AudioSource>();
   registry.add<engine::AudioListener>();
   registry.add<engine::input::Joystick>();
@@ -86,6 +104,14 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   // battle
   registry.add<GameController>();
   registry.add<GamePlayCanvasPanel>();
+  registry.add<Game_Play_UI>();
+  registry.add<GameCompletePanel>();
+  registry.add<LevelFailedPanel>();
+  registry.add<PausePanel>();
+  registry.add<GameOverPanel>();
+  registry.add<UI_helpingHand>();
+  registry.add<UI_Controller>();
+  registry.add<Next_Level>();
   registry.add<Tutorial_Game>();
   registry.add<ScreenFader>();
   registry.add<ScreenFadeControl>();
@@ -109,6 +135,13 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<EnemyDamageHandler>();
   registry.add<Hit_Body>();
   registry.add<Hit_Head>();
+  // menus
+  registry.add<BaseUI>();
+  registry.add<Store_Inventroy>();
+  registry.add<loadingScene>();
+  // services
+  registry.add<AdsManager>();
+  registry.add<Ad>();
   // app
   registry.add<LoopMonitor>();
   registry.add<AutoPlayer>();

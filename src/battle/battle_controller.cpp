@@ -173,11 +173,16 @@ void GameController::UpdateGameStatus() {
     waveIndexCounter = 0;
     startRoutine("spawnEnemiesMeta", spawnEnemiesMeta(spawnPoints));
   }
-  if (enemyDeathCounter >= enemiesShouldDie) {
+  const bool won = enemyDeathCounter >= enemiesShouldDie;
+  if (won) {
     if (GamePlayCanvasPanel* hud = hub().ref_GamePlayCanvas.get()) hud->GameCompleted();
   }
   addScoreMethod();
+  if (won) storeScore();
 }
+
+// The result screens show the score of the battle that ended last.
+void GameController::storeScore() const { keys::write(keys::Score, score); }
 
 void GameController::addScoreMethod() {
   if (!addScore) return;
@@ -196,6 +201,7 @@ void GameController::updatePlayerHealthBar() {
   // A hair of tolerance, so that a bar brought to 0.1 by float steps counts.
   if (ref_HealthSlider->fillAmount() <= 0.1f + 1e-5f) {
     is_GameEventComplete = true;
+    storeScore();
     if (ref_PlayerAnim) ref_PlayerAnim->play("Dead_2");
     if (GamePlayCanvasPanel* hud = hub().ref_GamePlayCanvas.get()) hud->GameFailed();
   }

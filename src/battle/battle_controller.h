@@ -92,4 +92,5 @@ class GameController : public engine::Component {
   void addScoreMethod();
   void spawnOneEnemy();
   void showHealthBonus();
+  void storeScore() const;
 };

@@ -2,11 +2,15 @@
 
 #include "audio/sound_controller.h"
 #include "battle/battle_controller.h"
+#include "core/click_routine.h"
 #include "core/game_controller.h"
 #include "core/keys.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/world.h"
 #include "platform/text/localization.h"
+#include "services/ads_manager.h"
 
 ENGINE_REFLECT(GamePlayCanvasPanel) {
   r.field("ref_LoadingScreen", &GamePlayCanvasPanel::ref_LoadingScreen);
@@ -19,10 +23,16 @@ ENGINE_REFLECT(GamePlayCanvasPanel) {
   r.op("GameComplete", &GamePlayCanvasPanel::GameComplete);
   r.op("GameFail", &GamePlayCanvasPanel::GameFail);
   r.op("ResetTime", &GamePlayCanvasPanel::ResetTime);
+  r.op("ButtonClicked", &GamePlayCanvasPanel::ButtonClicked);
 }
 
 namespace {
 Game_Controller& hub() { return Game_Controller::Instance(); }
+GameController* battle() { return hub().ref_gameController.get(); }
+Sound_Controller* sound() { return hub().ref_soundController.get(); }
+AdsManager* ads() { return AdsManager::Instance.get(); }
+
+constexpr int kPauseDialog = 0, kWinDialog = 1, kLossDialog = 2;
 
 const char* languageCode(int index) {
   static const char* const codes[] = {"en", "zh-CN", "nl", "ja"};
@@ -32,8 +42,8 @@ const char* languageCode(int index) {
 
 void GamePlayCanvasPanel::Awake() {
   // The menu music stops when a battle begins.
-  if (Sound_Controller* sound = hub().ref_soundController.get())
-    if (sound->ref_AudioSourceBG) sound->ref_AudioSourceBG->stop();
+  if (Sound_Controller* s = sound())
+    if (s->ref_AudioSourceBG) s->ref_AudioSourceBG->stop();
 }
 
 void GamePlayCanvasPanel::Start() {
@@ -47,27 +57,85 @@ void GamePlayCanvasPanel::update_Health() {
 }
 
 void GamePlayCanvasPanel::consume_Health() {
-  if (Sound_Controller* sound = hub().ref_soundController.get()) sound->_BtnSound();
+  if (Sound_Controller* s = sound()) s->_BtnSound();
   const int kits = keys::read(keys::Madikit);
-  GameController* battle = hub().ref_gameController.get();
-  if (kits < 1 || !battle || !battle->ref_HealthSlider || battle->ref_HealthSlider->fillAmount() >= 1) return;
-  battle->refil_Health();
+  GameController* b = battle();
+  if (kits < 1 || !b || !b->ref_HealthSlider || b->ref_HealthSlider->fillAmount() >= 1) return;
+  b->refil_Health();
   keys::write(keys::Madikit, kits - 1);
   update_Health();
 }
 
 void GamePlayCanvasPanel::GameCompleted() {
-  if (GameController* battle = hub().ref_gameController.get()) battle->disableJoystick();
-  if (Sound_Controller* sound = hub().ref_soundController.get()) sound->playGameComplete();
-  invoke("GameComplete", 3);
+  if (GameController* b = battle()) b->disableJoystick();
+  if (Sound_Controller* s = sound()) s->playGameComplete();
+  if (AdsManager* a = ads()) {
+    a->Show_Vidra_Skippable();
+    a->Show_AdmobBannerLeft();
+    a->Show_AdmobBannerRight();
+    a->Show_AdmobBanner_MediumRectangle();
+    a->Show_AdmobBanner_Smart();
+  }
+  invoke("GameComplete", kResultDialogDelay);
 }
 
 void GamePlayCanvasPanel::GameFailed() {
-  if (GameController* battle = hub().ref_gameController.get()) battle->disableJoystick();
-  if (Sound_Controller* sound = hub().ref_soundController.get()) sound->playGameFailed();
-  invoke("GameFail", 3);
+  if (GameController* b = battle()) b->disableJoystick();
+  if (Sound_Controller* s = sound()) s->playGameFailed();
+  if (AdsManager* a = ads()) {
+    a->Show_Vidra_Skippable();
+    a->Show_Admob_Banner_Panel();
+  }
+  invoke("GameFail", kResultDialogDelay);
 }
 
-void GamePlayCanvasPanel::GameComplete() { engine::setActive(ref_gameStatusPanel, 1, true); }
-void GamePlayCanvasPanel::GameFail() { engine::setActive(ref_gameStatusPanel, 2, true); }
+void GamePlayCanvasPanel::GameComplete() { engine::setActive(ref_gameStatusPanel, kWinDialog, true); }
+void GamePlayCanvasPanel::GameFail() { engine::setActive(ref_gameStatusPanel, kLossDialog, true); }
 void GamePlayCanvasPanel::ResetTime() { engine::Time::setTimeScale(1); }
+
+void GamePlayCanvasPanel::ButtonClicked(std::string name) {
+  startRoutine("butttonClick", butttonClick(std::move(name)));
+}
+
+engine::Routine GamePlayCanvasPanel::butttonClick(std::string btn_name) {
+  co_await clickThenWait();
+  if (btn_name == "Pause") pause();
+  else if (btn_name == "Resume") resume();
+  else if (btn_name == "Home") home();
+  else if (btn_name == "Restart") restart();
+  else if (btn_name == "Next") {
+    if (AdsManager* a = ads()) a->Hide_Admob_Banner_Panel();
+  }
+}
+
+void GamePlayCanvasPanel::pause() {
+  if (GameController* b = battle()) b->disableJoystick();
+  engine::Time::setTimeScale(0);
+  engine::setActive(ref_gameStatusPanel, kPauseDialog, true);
+  if (AdsManager* a = ads()) {
+    a->Show_Vidra_Skippable();
+    a->Show_Admob_Banner_Panel();
+  }
+}
+
+void GamePlayCanvasPanel::resume() {
+  if (GameController* b = battle()) b->enableJoysStick();
+  engine::Time::setTimeScale(1);
+  engine::setActive(ref_gameStatusPanel, kPauseDialog, false);
+  if (AdsManager* a = ads()) a->Hide_Admob_Banner_Panel();
+}
+
+void GamePlayCanvasPanel::home() {
+  if (AdsManager* a = ads()) a->Show_AdmobInterstitial();
+  engine::setActive(ref_LoadingScreen, true);
+  if (AdsManager* a = ads()) a->Hide_Admob_Banner_Panel();
+}
+
+void GamePlayCanvasPanel::restart() {
+  if (AdsManager* a = ads()) {
+    a->Hide_Admob_Banner_Panel();
+    a->Show_AdmobInterstitial();
+  }
+  engine::World* world = engine::World::current();
+  world->loadScene(world->activeScene().name());
+}

@@ -1,22 +1,26 @@
 #pragma once
-// The battle HUD's main panel: the medical-kit counter and button, the win
-// and loss sequences that the battle controller starts, and the result
-// dialogs they open 3 s later.
+// The battle HUD's main panel: the medical-kit counter and button, the
+// HUD's buttons (pause, resume, home, restart, next), and the win and loss
+// sequences that the battle controller starts, with their advertisements
+// and the result dialogs they open 3 s later.
 
 #include <string>
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 #include "platform/ui/widgets.h"
 
 class GamePlayCanvasPanel : public engine::Component {
   ENGINE_COMPONENT(GamePlayCanvasPanel, engine::Component)
 
-  engine::Ref<engine::GameObject> ref_LoadingScreen;
+  static constexpr float kResultDialogDelay = 3;  // game seconds from the end of a battle to its dialog
+
+  engine::Ref<engine::GameObject> ref_LoadingScreen;  // activated by "Home"
   // 0 the pause dialog, 1 the win dialog, 2 the loss dialog.
   std::vector<engine::Ref<engine::GameObject>> ref_gameStatusPanel;
-  engine::Ref<engine::ui::Text> ref_healthText;
+  engine::Ref<engine::ui::Text> ref_healthText;  // the number of medical kits
 
   void Awake() override;
   void Start() override;
@@ -28,4 +32,14 @@ class GamePlayCanvasPanel : public engine::Component {
   void GameComplete();
   void GameFail();
   void ResetTime();
+  // The HUD's buttons pass their names: "Pause", "Resume", "Home",
+  // "Restart", "Next"; any other name does nothing.
+  void ButtonClicked(std::string name);
+
+ private:
+  engine::Routine butttonClick(std::string btn_name);
+  void pause();
+  void resume();
+  void home();
+  void restart();
 };

@@ -11,10 +11,10 @@
 namespace game_config {
 namespace {
 
-std::filesystem::path configFile() {
+std::filesystem::path configFile(std::string_view name) {
   const engine::World* world = engine::World::current();
   const std::filesystem::path assets = world ? world->assetsDir() : std::filesystem::path(GRIMFIELD_ASSETS_DIR);
-  return assets / "config" / "game.json";
+  return assets / "config" / (std::string(name) + ".json");
 }
 
 int positiveInt(const nlohmann::json& doc, const char* member, int fallback, const std::filesystem::path& file) {
@@ -29,23 +29,31 @@ int positiveInt(const nlohmann::json& doc, const char* member, int fallback, con
 
 Progression load() {
   Progression p;
-  const auto file = configFile();
-  std::ifstream in(file);
-  if (!in) {
-    engine::log::error(file.string(), ": cannot be read; using built-in progression counts");
-    return p;
-  }
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    engine::log::error(file.string(), ": not a JSON object; using built-in progression counts");
-    return p;
-  }
+  const auto file = configFile("game");
+  const std::optional<nlohmann::json> read = readFile("game");
+  if (!read) return p;
+  const nlohmann::json& doc = *read;
   p.missions = positiveInt(doc, "missions", p.missions, file);
   p.levelsPerMission = positiveInt(doc, "levelsPerMission", p.levelsPerMission, file);
   return p;
 }
 
 }  // namespace
+
+std::optional<nlohmann::json> readFile(std::string_view name) {
+  const auto file = configFile(name);
+  std::ifstream in(file);
+  if (!in) {
+    engine::log::error(file.string(), ": cannot be read; using built-in settings");
+    return std::nullopt;
+  }
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    engine::log::error(file.string(), ": not a JSON object; using built-in settings");
+    return std::nullopt;
+  }
+  return doc;
+}
 
 const Progression& progression() {
   static const Progression p = load();

@@ -13,6 +13,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/render/image_file.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,9 +24,9 @@ struct RunResult {
   std::string output;
 };
 
-RunResult runGrimfield(const std::string& args) {
+RunResult runGrimfield(const std::string& args, const std::string& environment = "") {
   RunResult run;
-  const std::string command = std::string(GRIMFIELD_EXE) + " " + args + " 2>&1";
+  const std::string command = environment + std::string(GRIMFIELD_EXE) + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[4096];
@@ -90,7 +92,8 @@ TEST(Executable, BadCommandLinesAreRefusedWithStatusTwo) {
 TEST(Executable, HelpListsEveryFlag) {
   const RunResult run = runGrimfield("--help");
   EXPECT_EQ(run.status, 0);
-  for (const char* flag : {"--headless", "--scene", "--seed", "--data-dir", "--frames", "--seconds", "--dev", "--help"})
+  for (const char* flag : {"--headless", "--scene", "--seed", "--data-dir", "--frames", "--seconds", "--dev", "--help",
+                           "--size", "--fullscreen", "--no-vsync", "--screenshot", "--out"})
     EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 
@@ -102,17 +105,43 @@ TEST(Executable, AMissingStartSceneIsReportedAndTheRunFails) {
   fs::remove_all(dir);
 }
 
+// A stored integer, or -1 when the key is absent.
+static int storedInt(const fs::path& db, const std::string& key) {
+  sqlite3* handle = nullptr;
+  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return -1;
+  sqlite3_stmt* query = nullptr;
+  int value = -1;
+  if (sqlite3_prepare_v2(handle, "SELECT value FROM prefs WHERE key = ?", -1, &query, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(query, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(query) == SQLITE_ROW) value = sqlite3_column_int(query, 0);
+  }
+  sqlite3_finalize(query);
+  sqlite3_close(handle);
+  return value;
+}
+
 TEST(Executable, AutoplayWinsALevelOneBattleAndTheIdleBotLosesIt) {
   struct Case {
     const char* mode;
-    const char* result;
-  } cases[] = {{"--autoplay", "result won"}, {"--autoplay=idle", "result lost"}};
+    const char* summary;
+    int gold, mission1Levels;
+  } cases[] = {
+      {"--autoplay", "result won, kills 8, target 8", 45, 2},
+      {"--autoplay=idle", "result lost", -1, -1},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
     const fs::path dir = freshDir("autoplay");
     const RunResult run =
         runGrimfield(std::string("--headless --scene GamePlay --level 1 --seed 7 --seconds 120 ") + c.mode + " --data-dir " + dir.string());
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find(std::string("battle over: ") + c.result), std::string::npos) << c.mode << ": " << run.output;
+    EXPECT_NE(run.output.find(std::string("battle over: ") + c.summary), std::string::npos) << run.output;
+    const std::string dialog = c.gold > 0 ? "win dialog open, time scale 0, Gold 45, Mission1Levels 2"
+                                          : "loss dialog open, time scale 0, Gold 0, Mission1Levels 1";
+    EXPECT_NE(run.output.find(dialog), std::string::npos) << run.output;
+    EXPECT_EQ(storedInt(dir / "prefs.db", "Gold"), c.gold);
+    EXPECT_EQ(storedInt(dir / "prefs.db", "Mission1Levels"), c.mission1Levels);
+    EXPECT_GE(storedInt(dir / "prefs.db", "Score"), 0) << "the battle stores its score when it ends";
     fs::remove_all(dir);
   }
 }
@@ -127,4 +156,39 @@ TEST(Executable, TheAutoplayBattleUsesTheRifleAndItsSummarySaysHowManyKillsEachW
   const int kills = std::stoi(m[1]), centre = std::stoi(m[2]), rifle = std::stoi(m[3]);
   EXPECT_GT(rifle, 0) << m[0];
   EXPECT_EQ(centre + rifle, kills) << m[0];
+}
+
+// With no X display the offscreen driver gives the window, as on CI.
+std::string windowDriver() {
+  const char* display = std::getenv("DISPLAY");
+  return display && *display ? "" : "SDL_VIDEODRIVER=offscreen ";
+}
+
+TEST(Executable, ScreenshotsSaveTheFramesAtTheirGameTimesThenTheRunEnds) {
+  const fs::path dir = freshDir("shots");
+  const RunResult run = runGrimfield("--scene GamePlay --seed 3 --size 320x180 --screenshot 1 --out " + (dir / "b.png").string() +
+                                     " --screenshot 0.5 --out " + (dir / "a.png").string() + " --data-dir " + dir.string(),
+                                     windowDriver());
+  if (run.output.find("no window") != std::string::npos) GTEST_SKIP() << "no window can be made here: " << run.output;
+  EXPECT_EQ(run.status, 0) << run.output;
+  for (const char* name : {"a.png", "b.png"}) {
+    const auto image = engine::render::readImage(dir / name);
+    ASSERT_EQ(image.error, "") << name;
+    EXPECT_EQ(image.image.width, 320);
+    EXPECT_EQ(image.image.height, 180);
+  }
+  EXPECT_NE(run.output.find("screenshot at game time 0.5"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("stopped after 60 frames"), std::string::npos) << "1 s at the fixed 1/60 s: " << run.output;
+  fs::remove_all(dir);
+}
+
+TEST(Executable, AScreenshotTheRunEndsBeforeFailsTheRun) {
+  const fs::path dir = freshDir("late-shot");
+  const RunResult run = runGrimfield("--scene GamePlay --size 320x180 --frames 10 --screenshot 5 --out " +
+                                     (dir / "late.png").string() + " --data-dir " + dir.string(), windowDriver());
+  if (run.output.find("no window") != std::string::npos) GTEST_SKIP() << "no window can be made here: " << run.output;
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("screenshot at game time 5 s not taken"), std::string::npos) << run.output;
+  EXPECT_FALSE(fs::exists(dir / "late.png"));
+  fs::remove_all(dir);
 }

@@ -43,19 +43,6 @@ def box_mesh(name, size, color, position=(0, 0, 0), rotation=None):
     return obj(name, [comp("MeshRenderer", mesh="cube", material=material(color))], **members)
 
 
-def solid(name, position, size, color, rotation=None, children=()):
-    """A static obstacle: a box collider and its box."""
-    members = {"position": list(position)}
-    if rotation:
-        members["rotation"] = list(rotation)
-    return obj(
-        name,
-        [comp("BoxCollider", size=list(size))],
-        [box_mesh("Mesh", size, color)] + list(children),
-        **members,
-    )
-
-
 def write(path, data):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -66,49 +53,107 @@ def write(path, data):
 
 # --- the village -----------------------------------------------------------------
 
-GRASS = [0.33, 0.45, 0.22, 1]
-WALL = [0.62, 0.52, 0.40, 1]
-ROOF = [0.45, 0.16, 0.12, 1]
+GRASS = [0.80, 0.86, 0.72, 1]
+WALL = [0.95, 0.90, 0.84, 1]
+ROOF = [0.90, 0.78, 0.74, 1]
 WOOD = [0.42, 0.28, 0.15, 1]
-LEAVES = [0.16, 0.36, 0.14, 1]
-METAL = [0.30, 0.32, 0.34, 1]
+LEAVES = [0.55, 0.72, 0.45, 1]
+BARK = [0.85, 0.80, 0.75, 1]
+BARRELS = [[0.55, 0.16, 0.12, 1], [0.20, 0.32, 0.50, 1], [0.30, 0.42, 0.22, 1]]
+# The horizon's haze: the fog and the sky panorama's horizon share it.
+HAZE = [0.62, 0.62, 0.60, 1]
+
+
+def mesh_part(name, mesh, color, position=(0, 0, 0), scale=(1, 1, 1), rotation=None, texture=None, tiling=None,
+              shader="Standard"):
+    """An object that only draws: one of the game's meshes (tools/art) or a built-in shape."""
+    m = material(color, shader, texture)
+    if tiling:
+        m["mainTextureScale"] = list(tiling)
+    members = {"position": list(position), "scale": list(scale)}
+    if rotation:
+        members["rotation"] = list(rotation)
+    return obj(name, [comp("MeshRenderer", mesh=mesh, material=m)], **members)
+
+
+def prop(name, position, size, looks, rotation=None):
+    """A static obstacle: a box collider of `size` and what it looks like."""
+    members = {"position": list(position)}
+    if rotation:
+        members["rotation"] = list(rotation)
+    return obj(name, [comp("BoxCollider", size=list(size))], looks, **members)
 
 
 def house(name, x, z, yaw):
-    return solid(name, (x, 1.75, z), (5, 3.5, 5), WALL, rotation=(0, yaw, 0),
-                 children=[box_mesh("Roof", (5.6, 0.8, 5.6), ROOF, position=(0, 2.15, 0))])
+    size = (5, 3.5, 5)
+    return prop(name, (x, 1.75, z), size, [
+        mesh_part("Mesh", "house_walls", WALL, scale=size, texture="textures/plaster.png", tiling=(2, 1.5)),
+        mesh_part("Roof", "gable_roof", ROOF, position=(0, 2.65, 0), scale=(5.8, 1.8, 5.8),
+                  texture="textures/roof_tiles.png", tiling=(3, 2))], rotation=(0, yaw, 0))
 
 
 def fence(name, x, z, yaw, length=6):
-    return solid(name, (x, 0.5, z), (length, 1, 0.2), WOOD, rotation=(0, yaw, 0))
+    return prop(name, (x, 0.5, z), (length, 1, 0.2), [mesh_part("Mesh", "fence", [1, 1, 1, 1], scale=(length / 6, 1, 1))],
+                rotation=(0, yaw, 0))
 
 
-def barrel(name, x, z):
-    return solid(name, (x, 0.5, z), (0.8, 1, 0.8), METAL)
+def barrel(name, x, z, tint=0):
+    return prop(name, (x, 0.5, z), (0.8, 1, 0.8), [
+        mesh_part("Mesh", "barrel", BARRELS[tint % len(BARRELS)], scale=(0.8, 1, 0.8), texture="textures/rusty_metal.png")])
 
 
 def crate(name, x, z):
-    return solid(name, (x, 0.5, z), (1, 1, 1), WOOD)
+    return prop(name, (x, 0.5, z), (1, 1, 1), [
+        mesh_part("Mesh", "cube", [0.9, 0.8, 0.7, 1], texture="textures/planks.png", tiling=(1, 0.5))])
+
+
+def tree_looks(height=3.0, spread=1.0):
+    return [mesh_part("Trunk", "tree_trunk", BARK, scale=(0.4, height, 0.4), texture="textures/bark.png"),
+            mesh_part("Canopy", "tree_canopy", LEAVES, position=(0, height * 0.85, 0),
+                      scale=(3.2 * spread, 4.2 * spread, 3.2 * spread), texture="textures/leaves.png", tiling=(2, 2))]
 
 
 def tree(name, x, z):
-    return solid(name, (x, 1.5, z), (0.4, 3, 0.4), WOOD,
-                 children=[box_mesh("Canopy", (2.2, 2.2, 2.2), LEAVES, position=(0, 2.2, 0))])
+    return prop(name, (x, 1.5, z), (0.4, 3, 0.4), tree_looks())
+
+
+def treeline():
+    """Spruces round the edge of the field, with no colliders: they leave the
+    navigation mesh alone and only close the view."""
+    trees = []
+    for i in range(28):
+        a = math.radians(i * 360 / 28 + (i % 3) * 4)
+        r = 34 + (i * 7) % 5
+        h = 3.0 + (i * 5) % 3 * 0.6
+        trees.append(obj(f"Spruce{i + 1}", children=tree_looks(h, 1.1 + (i % 4) * 0.12),
+                         position=[round(r * math.cos(a), 2), h / 2, round(r * math.sin(a), 2)]))
+    return obj("Treeline", children=trees)
 
 
 def village():
     ground = obj("Ground", [
         comp("BoxCollider", size=[80, 1, 80]),
         comp("NavMeshSurface", agentRadius=0.3, agentHeight=1.8, agentMaxClimb=0.4, cellSize=0.3, cellHeight=0.2),
-    ], [box_mesh("Mesh", (80, 1, 80), GRASS)], position=[0, -0.5, 0])
-    parts = [ground,
+    ], [mesh_part("Mesh", "cube", GRASS, scale=(80, 1, 80), texture="textures/grass.png", tiling=(30, 30))],
+        position=[0, -0.5, 0])
+    outskirts = mesh_part("Outskirts", "plane", [0.55, 0.62, 0.48, 1], position=(0, -0.02, 0), scale=(40, 1, 40),
+                          texture="textures/grass.png", tiling=(150, 150))
+    parts = [ground, outskirts, treeline(),
              house("House1", 12, 9, 10), house("House2", -11, 13, -20), house("House3", -15, -7, 5),
              house("House4", 5, -16, 30), house("House5", 17, -5, 0), house("House6", -3, 19, 15),
              fence("Fence1", 7, 3, 80), fence("Fence2", -7, -4, 20), fence("Fence3", -2, -9, 95),
-             fence("Fence4", 9, -9, 45), barrel("Barrel1", 4, 5), barrel("Barrel2", -5, 3),
+             fence("Fence4", 9, -9, 45), barrel("Barrel1", 4, 5, 0), barrel("Barrel2", -5, 3, 1),
              crate("Crate1", 3, -4), crate("Crate2", -3, 6), tree("Tree1", 14, 15), tree("Tree2", -18, 4),
              tree("Tree3", 10, -22), tree("Tree4", -9, -17)]
     return obj("Village", children=parts)
+
+
+def environment():
+    """The sun, the ambient light, the fog and the sky."""
+    return obj("Environment", [comp("RenderSettings", ambientSkyColor=[0.50, 0.54, 0.60, 1],
+                                    ambientGroundColor=[0.28, 0.25, 0.20, 1], fog=True, fogColor=HAZE,
+                                    fogStartDistance=18, fogEndDistance=110, skyTexture="textures/sky.png")],
+               [obj("Sun", [comp("Light", color=[1.0, 0.90, 0.75, 1], intensity=0.85)], rotation=[40, -60, 0])])
 
 
 # --- spawn and start points ------------------------------------------------------
@@ -144,22 +189,66 @@ SKIN = [0.86, 0.68, 0.55, 1]
 SLEEVE = [0.25, 0.30, 0.22, 1]
 GUN = [0.12, 0.12, 0.13, 1]
 
+# Where the first-person rifle sits under the camera's body: its grip, and
+# the handguard that the left hand holds (body space, scene units).
+RIFLE_GRIP = (0.21, -0.25, 0.5)
+RIFLE_HANDGUARD = (0.185, -0.235, 0.8)
+RIFLE_YAW = -5  # toward the middle of the view
+RIFLE_PITCH = -3  # muzzle a little up
+# The left arm's rest turn, as the grenade clip leaves it.
+ARM_L_REST_YAW = -20
+
+
+def aim_euler(direction, yaw_offset=0.0):
+    """Euler degrees that turn +Z along `direction`, less a yaw the parent already has."""
+    dx, dy, dz = direction
+    yaw = math.degrees(math.atan2(dx, dz)) - yaw_offset
+    pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+    return [round(pitch, 2), round(yaw, 2), 0]
+
+
+def first_person_arm(name, shoulder, hand, mesh, rest_yaw=0.0):
+    """An arm from the shoulder point to the hand point; the mesh is turned
+    inside its pivot, so clips that turn the pivot keep their rest pose."""
+    direction = tuple(h - s for h, s in zip(hand, shoulder))
+    length = math.sqrt(sum(d * d for d in direction))
+    arm_mesh = mesh_part("Mesh", mesh, [1, 1, 1, 1], rotation=aim_euler(direction, rest_yaw),
+                         scale=(1, 1, length / (0.42 if mesh == "fp_arm_right" else 0.5)))
+    members = {"rotation": [0, rest_yaw, 0]} if rest_yaw else {}
+    return obj(name, children=[arm_mesh], position=[round(v, 3) for v in shoulder], **members)
+
+
+def rifle_model():
+    """The rifle the player sees; the rifle's logic lives on objects of its own."""
+    return mesh_part("RifleModel", "fp_rifle", [1, 1, 1, 1], position=RIFLE_GRIP, rotation=(RIFLE_PITCH, RIFLE_YAW, 0))
+
+
+def first_person_view():
+    return [rifle_model(),
+            first_person_arm("ArmR", (0.34, -0.48, 0.16), RIFLE_GRIP, "fp_arm_right"),
+            first_person_arm("ArmL", (-0.06, -0.5, 0.42), RIFLE_HANDGUARD, "fp_arm_left", ARM_L_REST_YAW)]
+
+
+def undrawn(node):
+    """`node` with no mesh renderers under it: the rifle kit's boxes stay as
+    the objects its clips move, and RifleModel is what shows."""
+    node["children"] = [undrawn(child) for child in node.get("children", [])]
+    node["components"] = [c for c in node.get("components", []) if c["type"] != "MeshRenderer"]
+    if not node["components"]:
+        del node["components"]
+    return node
+
 
 def player_rig():
     body = obj("Body", [comp("ClipPlayer", clips=["Standing_Aim_Idle", "Standing_Fire_One_Shot1", "Granade_Tos", "Dead_2"],
-                             defaultClip="Standing_Aim_Idle")], [
-        rifle(),
-        obj("ArmR", children=[box_mesh("Sleeve", (0.11, 0.11, 0.45), SLEEVE, position=(0, 0, 0.1)),
-                              box_mesh("Hand", (0.09, 0.09, 0.1), SKIN, position=(0, 0, 0.36))],
-            position=[0.3, -0.3, 0.2]),
-        obj("ArmL", children=[box_mesh("Sleeve", (0.11, 0.11, 0.5), SLEEVE, position=(0, 0, 0.15)),
-                              box_mesh("Hand", (0.09, 0.09, 0.1), SKIN, position=(0, 0, 0.44))],
-            position=[0.08, -0.32, 0.35], rotation=[0, -20, 0]),
+                             defaultClip="Standing_Aim_Idle")], first_person_view() + [
+        undrawn(rifle()),
         obj("Laser", [comp("LaserScript", laserTexture="textures/laser.png", rayDistance=600, laserCircle="Player_Controller/Camera/Body/Laser/Dot")],
-            [box_mesh("Dot", (0.06, 0.01, 0.06), [1, 0, 0, 1])], position=[0.22, -0.19, 0.8]),
+            [mesh_part("Dot", "sphere", [1, 0.1, 0.1, 1], scale=(0.06, 0.01, 0.06), shader="Unlit")],
+            position=[0.17, -0.3, 0.95]),
     ], position=[0, 0, 0])
     camera = obj("Camera", [
-        comp("Camera", fieldOfView=60, nearClipPlane=0.05, farClipPlane=300),
+        comp("Camera", fieldOfView=60, nearClipPlane=0.05, farClipPlane=300, backgroundColor=HAZE),
         comp("Camera_CrossAlerter", ref_crossHair="Canvas/Crosshair"),
         comp("AudioListener"),
     ], [body], tag="MainCamera", position=[0, 0.6, 0])
@@ -285,22 +374,49 @@ def scene_sounds():
 
 
 # --- the HUD ---------------------------------------------------------------------
+# Laid out in canvas units at a 1280 x 720 reference that follows the screen
+# height; anchors from the top-left corner (y grows down).
+
+REFERENCE = [1280, 720]
+BUTTON_TINT = [1, 1, 1, 0.85]
+DIM = [0, 0, 0, 0.55]
 
 
-def text(name, value="", size=28, color=(1, 1, 1, 1), active=True):
-    return obj(name, [comp("Text", text=value, fontSize=size, color=list(color))], active=active)
+def rect(anchor, pos=(0, 0), size=(100, 100), pivot=None):
+    """A rectangle of `size` whose pivot sits `pos` from the anchor point."""
+    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor), pivot=list(pivot or anchor),
+                anchoredPosition=list(pos), sizeDelta=list(size))
 
 
-def image(name, color, fill=1.0, sprite=None, active=True, extra=()):
-    c = comp("Image", color=list(color), fillAmount=fill)
+def stretch(margin=0):
+    return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], offsetMin=[margin, margin],
+                offsetMax=[-margin, -margin])
+
+
+def with_rect(o, rt):
+    if rt:
+        o["components"] = [rt] + o.get("components", [])
+    return o
+
+
+def text(name, value="", size=28, color=(1, 1, 1, 1), active=True, rt=None, align="MiddleCenter"):
+    return with_rect(obj(name, [comp("Text", text=value, fontSize=size, color=list(color), alignment=align)],
+                         active=active), rt)
+
+
+def image(name, color, fill=1.0, sprite=None, active=True, extra=(), rt=None, **fields):
+    c = comp("Image", color=list(color), fillAmount=fill, **fields)
     if sprite:
         c["sprite"] = sprite
-    return obj(name, [c] + list(extra), active=active)
+    return with_rect(obj(name, [c] + list(extra), active=active), rt)
 
 
-def button(name, bindings, active=True, sprite=None):
-    return obj(name, [comp("Image", color=[1, 1, 1, 0.85], sprite=sprite or "sprites/button.png"),
-                      comp("Button", onClick=bindings)], active=active)
+def button(name, bindings, active=True, sprite=None, rt=None, label=None, children=(), **fields):
+    kids = list(children)
+    if label:
+        kids.append(text("Label", label, size=30, rt=stretch()))
+    return with_rect(obj(name, [comp("Image", color=BUTTON_TINT, sprite=sprite or "sprites/button.png"),
+                                comp("Button", onClick=bindings, **fields)], kids, active=active), rt)
 
 
 def bind(target, component, operation, argument=None):
@@ -310,31 +426,128 @@ def bind(target, component, operation, argument=None):
     return b
 
 
-def canvas():
-    return obj("Canvas", [comp("GamePlayCanvasPanel", ref_gameStatusPanel=["Canvas/PauseDialog", "Canvas/WinDialog", "Canvas/LossDialog"],
-                               ref_healthText="Canvas/MedkitCount")], [
-        text("KillText", size=30),
-        obj("HealthBar", children=[image("Back", [0.15, 0.02, 0.02, 0.8]),
-                                   image("Fill", [0.85, 0.1, 0.1, 1], sprite="sprites/health_bar.png")]),
-        image("Crosshair", [0, 1, 0, 1], sprite="sprites/crosshair.png"),
-        obj("DamageSplash", [comp("Image", color=[0.8, 0, 0, 0.6], sprite="sprites/damage_splash.png"),
-                             comp("DamageSplash", rf_imgs=["Canvas/DamageSplash"])], active=False),
+def hud_click(name):
+    """A dialog button: time runs again, then the HUD's click routine acts on the name."""
+    return [bind("Canvas", "GamePlayCanvasPanel", "ResetTime"), bind("Canvas", "GamePlayCanvasPanel", "ButtonClicked", name)]
+
+
+def dialog(name, title, buttons, components=(), extra=()):
+    """A full-screen dialog: a dimmed backdrop that takes every touch, a panel
+    with its title, `extra` widgets and a column of buttons."""
+    column = [button(b_name, bindings, label=b_name, rt=rect((0.5, 1), (0, -40 - 90 * (len(buttons) - 1 - i)), (340, 72)))
+              for i, (b_name, bindings) in enumerate(buttons)]
+    panel = image("Panel", [1, 1, 1, 1], sprite="sprites/panel.png", rt=rect((0.5, 0.5), (0, 0), (560, 460)),
+                  raycastTarget=True)
+    panel["children"] = [text("Title", title, size=44, rt=rect((0.5, 0), (0, 30), (520, 60)))] + list(extra) + column
+    return with_rect(obj(name, list(components), [image("Backdrop", DIM, rt=stretch(), raycastTarget=True), panel],
+                         active=False), stretch())
+
+
+def pause_dialog():
+    return dialog("PauseDialog", "Paused", [("Resume", hud_click("Resume")), ("Restart", hud_click("Restart")),
+                                            ("Home", hud_click("Home"))], [comp("PausePanel")])
+
+
+def win_dialog():
+    reward = [text("RewardLabel", "Reward", size=30, rt=rect((0.5, 0), (-70, 105), (200, 44))),
+              text("Reward", "0", size=36, color=(1, 0.85, 0.2, 1), rt=rect((0.5, 0), (90, 105), (160, 44)))]
+    next_bindings = hud_click("Next") + [bind("Canvas", "Next_Level", "PlayNextLevel")]
+    return dialog("WinDialog", "Mission Complete",
+                  [("Next", next_bindings), ("Restart", hud_click("Restart")), ("Home", hud_click("Home"))],
+                  [comp("GameCompletePanel", ref_reward="Canvas/WinDialog/Panel/Reward")], reward)
+
+
+def loss_dialog():
+    return dialog("LossDialog", "Mission Failed", [("Restart", hud_click("Restart")), ("Home", hud_click("Home"))],
+                  [comp("LevelFailedPanel"), comp("GameOverPanel")])
+
+
+def loading_screen():
+    bar = obj("Bar", [rect((0.5, 1), (0, -120), (640, 24))], [
+        image("Back", [0.2, 0.2, 0.2, 1], sprite="sprites/health_bar_back.png", rt=stretch()),
+        image("Fill", [0.9, 0.75, 0.2, 1], fill=0.0, sprite="sprites/health_bar.png", rt=stretch())])
+    screen = image("LoadingScreen", [0.05, 0.05, 0.06, 1], active=False, rt=stretch(), raycastTarget=True, extra=[
+        comp("loadingScene", isGamePlay=False, ref_sceneList=["GamePlay", "Main_MenuS"],
+             ref_Loadig_Bar="Canvas/LoadingScreen/Bar/Fill")])
+    screen["children"] = [text("Title", "Loading...", size=40, rt=rect((0.5, 0.5), (0, 0), (600, 80))), bar]
+    return screen
+
+
+def helping_hand():
+    loader = obj("Loader", [rect((0.5, 0.5), (0, 0), (240, 290))], [
+        image("Ring", [0.3, 0.9, 0.4, 0.9], fill=0.0, sprite="sprites/panel.png", fillMethod="Radial360",
+              rt=rect((0.5, 0), (0, 0), (220, 220))),
+        text("Healing", "Healing 0 %", size=28, rt=rect((0.5, 1), (0, 0), (240, 50)))], active=False)
+    hand = button("HandButton", [bind("Canvas/HelpingHand", "UI_helpingHand", "show_helpingLoader")],
+                  sprite="sprites/hand.png", active=False, rt=rect((0.5, 0.5), (0, 170), (110, 110)))
+    return obj("HelpingHand", [stretch(), comp("UI_helpingHand", loading_value=0.01,
+                                               helpingHand="Canvas/HelpingHand/HandButton",
+                                               helping_Loader="Canvas/HelpingHand/Loader/Ring",
+                                               ref_healing="Canvas/HelpingHand/Loader/Healing")], [hand, loader])
+
+
+def health_bar():
+    return obj("HealthBar", [rect((0, 0), (120, 36), (320, 28))], [
+        image("Back", [0.15, 0.02, 0.02, 0.8], sprite="sprites/health_bar_back.png", rt=stretch()),
+        image("Fill", [0.85, 0.1, 0.1, 1], sprite="sprites/health_bar.png", rt=stretch())])
+
+
+def battle_buttons():
+    return [
+        button("PauseButton", [bind("Canvas", "GamePlayCanvasPanel", "ButtonClicked", "Pause")], sprite="sprites/pause.png",
+               rt=rect((0, 0), (20, 20), (80, 80)), gamepadButton="Start"),
+        button("MedkitButton", [bind("Canvas", "GamePlayCanvasPanel", "consume_Health")], sprite="sprites/medkit.png",
+               rt=rect((1, 0), (-20, 20), (90, 90))),
+        text("MedkitCount", "1", size=24, rt=rect((1, 0), (-20, 112), (90, 30))),
+        button("GrenadeButton", [bind("Player_Controller", "Player_Controller", "Btn_FireGernade")],
+               sprite="sprites/grenade.png", rt=rect((1, 1), (-230, -50), (110, 110)), shortcut="G", gamepadButton="North"),
         button("FireButton", [bind("Player_Controller", "Player_Controller", "fakeFire"),
                               bind("Player_Controller", "Player_Controller", "Btn_Fire_Anim"),
-                              bind(RIFLE, "BasicInputExample", "Gun_Fire")], sprite="sprites/fire.png"),
-        button("GrenadeButton", [bind("Player_Controller", "Player_Controller", "Btn_FireGernade")], sprite="sprites/grenade.png"),
-        button("MedkitButton", [bind("Canvas", "GamePlayCanvasPanel", "consume_Health")], sprite="sprites/medkit.png"),
-        text("MedkitCount", "1", size=24),
-        obj("Joysticks", children=joysticks(), active=False),
-        obj("PauseDialog", active=False),
-        obj("WinDialog", active=False),
-        obj("LossDialog", active=False),
-        obj("Tutorial1", children=[text("Hint", "Drag the left stick to move, the right one to aim.", size=24),
-                                   button("Next", [bind("Tutorial", "Tutorial_Game", "show_tutorial2")])]),
-        obj("Tutorial2", children=[text("Hint", "Tap FIRE when the crosshair turns red.", size=24)], active=False),
-        text("StoryText", size=34),
-        button("SkipButton", [bind("Tutorial", "Tutorial_Game", "skipTutorials")], active=False),
-        image("FadeImage", [0, 0, 0, 1]),
+                              bind(RIFLE, "BasicInputExample", "Gun_Fire")], sprite="sprites/fire.png",
+               rt=rect((1, 1), (-50, -50), (160, 160)), shortcut="Space", gamepadButton="RightShoulder"),
+    ]
+
+
+def tutorial_widgets():
+    return [
+        obj("Tutorial1", [rect((0.5, 1), (0, -40), (900, 130))], [
+            text("Hint", "Drag the left stick to move, the right one to aim.", size=24, rt=rect((0.5, 0), (0, 0), (900, 50))),
+            button("Next", [bind("Tutorial", "Tutorial_Game", "show_tutorial2")], label="Next",
+                   rt=rect((0.5, 1), (0, 0), (200, 64)))]),
+        obj("Tutorial2", [rect((0.5, 1), (0, -40), (900, 130))],
+            [text("Hint", "Tap FIRE when the crosshair turns red.", size=24, rt=rect((0.5, 0), (0, 0), (900, 50)))],
+            active=False),
+        text("StoryText", size=34, rt=rect((0.5, 0.5), (0, -160), (1000, 120))),
+        button("SkipButton", [bind("Tutorial", "Tutorial_Game", "skipTutorials")], active=False, label="Skip",
+               rt=rect((1, 1), (-40, -230), (180, 64))),
+    ]
+
+
+def canvas():
+    return obj("Canvas", [
+        comp("Canvas", referenceResolution=REFERENCE, matchWidthOrHeight=1),
+        comp("GamePlayCanvasPanel", ref_gameStatusPanel=["Canvas/PauseDialog", "Canvas/WinDialog", "Canvas/LossDialog"],
+             ref_healthText="Canvas/MedkitCount", ref_LoadingScreen="Canvas/LoadingScreen"),
+        comp("Game_Play_UI", GamePauseDialouge="Canvas/PauseDialog", GameFailedDialouge="Canvas/LossDialog",
+             GameCompleteDialouge="Canvas/WinDialog", LoadingScreen="Canvas/LoadingScreen"),
+        comp("UI_Controller"),
+        comp("Next_Level"),
+    ], [
+        obj("DamageSplash", [stretch(), comp("Image", color=[0.8, 0, 0, 0.6], sprite="sprites/damage_splash.png"),
+                             comp("DamageSplash", rf_imgs=["Canvas/DamageSplash"])], active=False),
+        text("KillText", size=30, rt=rect((0.5, 0), (0, 20), (420, 50))),
+        health_bar(),
+        image("Crosshair", [0, 1, 0, 1], sprite="sprites/crosshair.png", rt=rect((0.5, 0.5), (0, 0), (64, 64))),
+        *battle_buttons(),
+        obj("Joysticks", [stretch()], joysticks(), active=False),
+        helping_hand(),
+        *tutorial_widgets(),
+        pause_dialog(),
+        win_dialog(),
+        loss_dialog(),
+        loading_screen(),
+        # Clear: the screen fader does the fades; the tutorial only clears this on a skip.
+        image("FadeImage", [0, 0, 0, 0], rt=stretch()),
     ])
 
 
@@ -372,6 +585,7 @@ def tutorial():
 
 def services():
     return [obj("Constants", [comp("Constants")]),
+            obj("AdsManager", [comp("AdsManager", isTesting=False), comp("Ad")]),
             obj("ActionHandler", [comp("ActionHandler")]),
             obj("SoundManager", [comp("AudioSource", loop=True, clip="sounds/music/menu_loop.wav"), comp(
                 "Sound_Controller",
@@ -388,45 +602,53 @@ def services():
 
 
 def gameplay_scene():
-    return {"objects": services() + scene_sounds() + [village(), spawn_points(), start_positions(), with_controls(player_rig()), canvas(),
+    return {"objects": services() + scene_sounds() + [environment(), village(), spawn_points(), start_positions(), with_controls(player_rig()), canvas(),
                                      battle_controller(), bonuses(), tutorial()]}
 
 
 # --- zombies -----------------------------------------------------------------------
 
+# Each kind its own skin, shirt and trousers, so they tell apart at a glance.
 ZOMBIE_LOOKS = {
-    "MaleZombie": dict(skin=[0.45, 0.58, 0.40, 1], cloth=[0.30, 0.25, 0.45, 1], dog=False),
-    "Zombie_3": dict(skin=[0.55, 0.55, 0.42, 1], cloth=[0.55, 0.20, 0.18, 1], dog=False),
-    "zdog_fbx": dict(skin=[0.35, 0.30, 0.25, 1], cloth=[0.25, 0.20, 0.17, 1], dog=True),
-    "Zombie_4": dict(skin=[0.42, 0.38, 0.36, 1], cloth=[0.30, 0.28, 0.30, 1], dog=True),
+    "MaleZombie": dict(skin=[0.52, 0.64, 0.44, 1], cloth=[0.36, 0.28, 0.55, 1], trousers=[0.24, 0.26, 0.32, 1], dog=False),
+    "Zombie_3": dict(skin=[0.68, 0.66, 0.48, 1], cloth=[0.66, 0.22, 0.18, 1], trousers=[0.30, 0.25, 0.20, 1], dog=False),
+    "zdog_fbx": dict(skin=[0.45, 0.36, 0.28, 1], cloth=[0.36, 0.28, 0.22, 1], dog=True),
+    "Zombie_4": dict(skin=[0.50, 0.48, 0.46, 1], cloth=[0.38, 0.36, 0.36, 1], dog=True),
 }
-EYES = [1, 0.1, 0.05, 1]
+EYES = [1, 0.15, 0.05, 1]
 
 
-def limb(name, position, length, thickness, color):
-    return obj(name, children=[box_mesh("Mesh", (thickness, length, thickness), color, position=(0, -length / 2, 0))],
+def limb(name, position, length, thickness, color, mesh):
+    return obj(name, children=[mesh_part("Mesh", mesh, color, position=(0, -length / 2, 0), scale=(thickness, length, thickness))],
                position=list(position))
 
 
+def glowing_eyes(spacing, height, depth, size):
+    return obj("Eyes", children=[mesh_part(side, "cube", EYES, position=(x, height, depth), scale=size, shader="Unlit")
+                                 for side, x in (("L", -spacing), ("R", spacing))])
+
+
 def humanoid_body(look):
-    return [box_mesh("Torso", (0.5, 0.65, 0.28), look["cloth"], position=(0, 1.2, 0)),
-            obj("Head", children=[box_mesh("Mesh", (0.3, 0.32, 0.3), look["skin"]),
-                                  obj("Eyes", children=[box_mesh("L", (0.06, 0.04, 0.02), EYES, position=(-0.07, 0.03, 0.15)),
-                                                        box_mesh("R", (0.06, 0.04, 0.02), EYES, position=(0.07, 0.03, 0.15))])],
+    return [mesh_part("Torso", "zombie_torso", look["cloth"], position=(0, 1.2, 0), scale=(0.5, 0.65, 0.28)),
+            obj("Head", children=[mesh_part("Mesh", "zombie_head", look["skin"], scale=(0.3, 0.32, 0.3)),
+                                  glowing_eyes(0.07, 0.03, 0.15, (0.06, 0.04, 0.02))],
                 position=[0, 1.7, 0]),
-            limb("ArmL", (-0.33, 1.5, 0), 0.65, 0.14, look["skin"]), limb("ArmR", (0.33, 1.5, 0), 0.65, 0.14, look["skin"]),
-            limb("LegL", (-0.13, 0.87, 0), 0.87, 0.18, look["cloth"]), limb("LegR", (0.13, 0.87, 0), 0.87, 0.18, look["cloth"])]
+            limb("ArmL", (-0.33, 1.5, 0), 0.65, 0.14, look["skin"], "zombie_arm"),
+            limb("ArmR", (0.33, 1.5, 0), 0.65, 0.14, look["skin"], "zombie_arm"),
+            limb("LegL", (-0.13, 0.87, 0), 0.87, 0.18, look["trousers"], "zombie_leg"),
+            limb("LegR", (0.13, 0.87, 0), 0.87, 0.18, look["trousers"], "zombie_leg")]
 
 
 def dog_body(look):
     # The front legs take the arms' names, so every clip serves both kinds.
-    return [box_mesh("Torso", (0.36, 0.36, 0.95), look["skin"], position=(0, 0.58, 0)),
-            obj("Head", children=[box_mesh("Mesh", (0.26, 0.24, 0.36), look["skin"]),
-                                  obj("Eyes", children=[box_mesh("L", (0.05, 0.03, 0.02), EYES, position=(-0.07, 0.05, 0.18)),
-                                                        box_mesh("R", (0.05, 0.03, 0.02), EYES, position=(0.07, 0.05, 0.18))])],
+    return [mesh_part("Torso", "dog_torso", look["skin"], position=(0, 0.58, 0), scale=(0.36, 0.36, 0.95)),
+            obj("Head", children=[mesh_part("Mesh", "dog_head", look["skin"], scale=(0.26, 0.24, 0.36)),
+                                  glowing_eyes(0.07, 0.05, 0.12, (0.05, 0.03, 0.02))],
                 position=[0, 0.72, 0.55]),
-            limb("ArmL", (-0.13, 0.45, 0.35), 0.45, 0.1, look["cloth"]), limb("ArmR", (0.13, 0.45, 0.35), 0.45, 0.1, look["cloth"]),
-            limb("LegL", (-0.13, 0.45, -0.35), 0.45, 0.1, look["cloth"]), limb("LegR", (0.13, 0.45, -0.35), 0.45, 0.1, look["cloth"])]
+            limb("ArmL", (-0.13, 0.45, 0.35), 0.45, 0.1, look["cloth"], "dog_leg"),
+            limb("ArmR", (0.13, 0.45, 0.35), 0.45, 0.1, look["cloth"], "dog_leg"),
+            limb("LegL", (-0.13, 0.45, -0.35), 0.45, 0.1, look["cloth"], "dog_leg"),
+            limb("LegR", (0.13, 0.45, -0.35), 0.45, 0.1, look["cloth"], "dog_leg")]
 
 
 def zombie_template(name):

@@ -375,8 +375,8 @@ class MediationNetwork {
 
 // --- the overlay ------------------------------------------------------------
 
-// One placeholder rectangle of the overlay, drawn as a quad; its label is
-// for the renderer to write inside it once the GUI has text.
+// One placeholder rectangle of the overlay, drawn as a quad with its label
+// written inside it.
 struct OverlayRect {
   enum class Role { Banner, FullScreenAd, CloseLabel, VideoPanel, Countdown, SkipButton };
   Role role = Role::Banner;

@@ -74,7 +74,8 @@ PixelRect countdownBox(int width, int height, float pixelsPerUnit);
 
 // The overlay of this frame, from what shows now, into core.overlay.
 void rebuildOverlay(Core& core, const VideoAds& video);
-void drawOverlay(const std::vector<OverlayRect>& overlay);
+// Each rectangle as a quad with its label written inside it.
+void drawOverlay(const std::vector<OverlayRect>& overlay, float pixelsPerUnit);
 // A tap on the overlay as last drawn.
 bool tapOverlay(Core& core, VideoAds& video, float x, float y);
 

@@ -37,7 +37,7 @@ AdsService::AdsService(World& world)
   overlayHook_ = world.addHook(FramePhase::Render, [this] {
     if (!core_->settings.drawOverlay) return core_->overlay.clear();
     detail::rebuildOverlay(*core_, *video_);
-    detail::drawOverlay(core_->overlay);
+    detail::drawOverlay(core_->overlay, core_->settings.pixelsPerUnit);
   });
 }
 

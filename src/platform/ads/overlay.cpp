@@ -23,6 +23,9 @@ constexpr Color kFullScreenColor{0.08f, 0.08f, 0.10f, 0.96f};
 constexpr Color kVideoColor{0, 0, 0, 1};
 constexpr Color kBoxColor{0.90f, 0.90f, 0.90f, 1};
 constexpr Color kCountdownColor{0.25f, 0.25f, 0.28f, 1};
+constexpr Color kDarkLabel{0.05f, 0.05f, 0.05f, 1};  // on the light boxes
+constexpr Color kLightLabel{0.95f, 0.95f, 0.95f, 1};  // on the dark panels
+constexpr float kLabelSize = 20;                      // ad units
 
 std::string adLabel(std::string_view kind, std::string_view id, bool test) {
   std::string label = test ? "test " : "";
@@ -65,6 +68,11 @@ void addVideo(Core& core, const VideoAds& video, int width, int height) {
                           std::to_string(static_cast<int>(std::ceil(left - 1e-9)))});
   if (playing.skippable)
     core.overlay.push_back({OverlayRect::Role::SkipButton, skipButtonBox(width, height, unit), kBoxColor, "skip"});
+}
+
+bool darkPanel(OverlayRect::Role role) {
+  return role == OverlayRect::Role::FullScreenAd || role == OverlayRect::Role::VideoPanel ||
+         role == OverlayRect::Role::Countdown;
 }
 
 bool tapBanner(Core& core, float x, float y) {
@@ -118,8 +126,14 @@ void rebuildOverlay(Core& core, const VideoAds& video) {
   addVideo(core, video, width, height);
 }
 
-void drawOverlay(const std::vector<OverlayRect>& overlay) {
-  for (const auto& item : overlay) GUI::drawQuad(item.rect.x, item.rect.y, item.rect.width, item.rect.height, item.color);
+void drawOverlay(const std::vector<OverlayRect>& overlay, float pixelsPerUnit) {
+  GUI::TextStyle label{.font = {}, .size = kLabelSize * pixelsPerUnit, .anchor = GUI::TextAnchor::MiddleCenter};
+  for (const auto& item : overlay) {
+    GUI::drawQuad(item.rect.x, item.rect.y, item.rect.width, item.rect.height, item.color);
+    if (item.label.empty()) continue;
+    label.color = darkPanel(item.role) ? kLightLabel : kDarkLabel;
+    GUI::drawText(item.rect.x, item.rect.y, item.rect.width, item.rect.height, item.label, label);
+  }
 }
 
 bool tapOverlay(Core& core, VideoAds& video, float x, float y) {

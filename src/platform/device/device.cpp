@@ -10,6 +10,7 @@ namespace {
 struct DeviceState {
   bool backPressed = false;
   bool devMode = false;
+  bool autoRotate = false;
   bool quitRequested = false;
   bool keepScreenOn = false;
   std::optional<DateTime> clockOverride;
@@ -180,6 +181,9 @@ bool Device::backPressed() { return state().backPressed; }
 
 void Device::setDevMode(bool on) { state().devMode = on; }
 bool Device::devMode() { return state().devMode; }
+
+void Device::setAutoRotate(bool on) { state().autoRotate = on; }
+bool Device::autoRotate() { return state().autoRotate; }
 
 void Device::requestQuit() { state().quitRequested = true; }
 bool Device::quitRequested() { return state().quitRequested; }

@@ -67,6 +67,11 @@ class Device {
   static void setDevMode(bool on);
   static bool devMode();
 
+  // Whether the screen may turn with the device (every orientation) rather
+  // than stay as the game starts; the window layer follows it.
+  static void setAutoRotate(bool on);
+  static bool autoRotate();
+
   // Asks the frame loop to end after the current frame. The loop clears the
   // request when a run starts.
   static void requestQuit();

@@ -1,56 +1,48 @@
 #include "platform/ui/button.h"
 
-#include "platform/log/log.h"
+#include "platform/scene/enum_codec.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
 
 namespace engine {
 
-template <> struct FieldCodec<Value> {
-  static void read(Value& out, const nlohmann::json& j, LoadContext& ctx) {
-    if (j.is_null()) out = std::monostate{};
-    else if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>();
-    else if (j.is_number()) out = j.get<float>();
-    else if (j.is_string()) out = j.get<std::string>();
-    else ctx.fail(std::string("expected a number, string, boolean or null, got ") + jsonTypeName(j));
+template <> struct FieldCodec<input::Key> : NamedEnumCodec<input::Key, static_cast<std::size_t>(input::Key::Count)> {
+  static constexpr std::array<std::string_view, static_cast<std::size_t>(input::Key::Count)> kNames{
+      "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "G", "R", "Escape", "Return", "F3"};
+};
+
+template <>
+struct FieldCodec<input::Button> : NamedEnumCodec<input::Button, static_cast<std::size_t>(input::Button::Count)> {
+  static constexpr std::array<std::string_view, static_cast<std::size_t>(input::Button::Count)> kNames{
+      "South", "East", "West", "North", "Back", "Start", "LeftShoulder", "RightShoulder"};
+};
+
+// Null or absent: no value.
+template <class T> struct FieldCodec<std::optional<T>> {
+  static void read(std::optional<T>& out, const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_null()) return out.reset();
+    T value{};
+    FieldCodec<T>::read(value, j, ctx);
+    out = value;
   }
 };
 
 namespace ui {
 
-ENGINE_REFLECT_RECORD(ClickBinding) {
-  r.field("target", &ClickBinding::target);
-  r.field("component", &ClickBinding::component);
-  r.field("operation", &ClickBinding::operation);
-  r.field("argument", &ClickBinding::argument);
-}
-
 ENGINE_REFLECT(Button) {
-  r.field("interactable", &Button::interactable);
   r.field("onClick", &Button::onClick);
+  r.field("shortcut", &Button::shortcut);
+  r.field("gamepadButton", &Button::gamepadButton);
 }
-
-namespace {
-void runBinding(const ClickBinding& binding, const std::string& button) {
-  GameObject* target = binding.target.get();
-  Component* component = target ? target->getComponent(binding.component) : nullptr;
-  const Operation* op = component ? component->type().findOperation(binding.operation) : nullptr;
-  if (!op) {
-    log::warningOnce("button:" + button + ":" + binding.operation, "button \"", button, "\": no ", binding.component,
-                     ".", binding.operation, " to call");
-    return;
-  }
-  op->call(*component, binding.argument);
-}
-}  // namespace
 
 bool Button::click() {
-  if (!interactable || !isActiveAndEnabled()) return false;
-  // A copy: a binding may load a scene or change this button's bindings.
-  const auto bindings = onClick;
-  for (const ClickBinding& binding : bindings) runBinding(binding, gameObject().name());
+  if (!isInteractable()) return false;
+  runBindings(onClick, gameObject().name());
   return true;
+}
+
+void Button::pointerUp(Vec2 at, const Rect& rect) {
+  if (rect.contains(at)) click();
 }
 
 }  // namespace ui

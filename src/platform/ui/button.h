@@ -1,34 +1,31 @@
 #pragma once
-// A button: when clicked (by a pointer, or by code as the autoplay bot and
-// the keyboard do), calls its bindings in order: an operation by name on a
-// component of a target object, with an optional argument.
+// A button: when clicked (a touch released over it, its keyboard shortcut
+// or gamepad button, or code as the autoplay bot does), calls its
+// bindings in order.
 
-#include <string>
+#include <optional>
 #include <vector>
 
-#include "platform/core/object.h"
-#include "platform/scene/component.h"
-#include "platform/scene/value.h"
+#include "platform/input/input.h"
+#include "platform/ui/binding.h"
+#include "platform/ui/selectable.h"
 
 namespace engine::ui {
 
-struct ClickBinding {
-  ENGINE_RECORD(ClickBinding)
-  Ref<GameObject> target;
-  std::string component;  // class name, a base class name works too
-  std::string operation;
-  Value argument;         // none, or a number, string or boolean from the scene
-};
-
-class Button : public Component {
-  ENGINE_COMPONENT(Button, Component)
-  bool interactable = true;
+class Button : public Selectable {
+  ENGINE_COMPONENT(Button, Selectable)
   std::vector<ClickBinding> onClick;
+  // Keys and pads click it too while it is on an active canvas; the scene
+  // names them as the input layer does ("Space", "G"; "South", "Start").
+  std::optional<input::Key> shortcut;
+  std::optional<input::Button> gamepadButton;
 
   // Runs the bindings when the button is interactable and active; false
-  // otherwise. A binding whose target or operation is missing is skipped
-  // with a warning once.
+  // otherwise.
   bool click();
+
+ protected:
+  void pointerUp(Vec2 at, const Rect& rect) override;
 };
 
 }  // namespace engine::ui

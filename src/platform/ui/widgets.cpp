@@ -6,28 +6,19 @@
 #include <string_view>
 
 #include "platform/scene/asset_ref_codec.h"
+#include "platform/scene/enum_codec.h"
 #include "platform/scene/reflect.h"
 
 namespace engine {
 
-template <> struct FieldCodec<ui::TextAlign> {
+template <> struct FieldCodec<ui::TextAlign> : NamedEnumCodec<ui::TextAlign, 9> {
   static constexpr std::array<std::string_view, 9> kNames{"UpperLeft",   "UpperCenter",  "UpperRight",
                                                           "MiddleLeft",  "MiddleCenter", "MiddleRight",
                                                           "LowerLeft",   "LowerCenter",  "LowerRight"};
+};
 
-  static void read(ui::TextAlign& out, const nlohmann::json& j, LoadContext& ctx) {
-    if (j.is_number_integer()) return readIndex(out, j.get<long long>(), ctx);
-    if (!j.is_string()) ctx.fail(std::string("expected an alignment name such as \"MiddleCenter\", got ") + jsonTypeName(j));
-    const auto name = j.get<std::string>();
-    const auto found = std::find(kNames.begin(), kNames.end(), name);
-    if (found == kNames.end()) ctx.fail("unknown alignment \"" + name + "\" (expected UpperLeft .. LowerRight)");
-    out = static_cast<ui::TextAlign>(found - kNames.begin());
-  }
-
-  static void readIndex(ui::TextAlign& out, long long index, LoadContext& ctx) {
-    if (index < 0 || index >= static_cast<long long>(kNames.size())) ctx.fail("alignment number must be 0..8");
-    out = static_cast<ui::TextAlign>(index);
-  }
+template <> struct FieldCodec<GUI::FillMethod> : NamedEnumCodec<GUI::FillMethod, 3> {
+  static constexpr std::array<std::string_view, 3> kNames{"Horizontal", "Vertical", "Radial360"};
 };
 
 }  // namespace engine
@@ -46,6 +37,10 @@ ENGINE_REFLECT(Image) {
   r.field("sprite", &Image::sprite);
   r.field("color", &Image::color);
   r.field("fillAmount", &Image::fillAmount_);
+  r.field("fillMethod", &Image::fillMethod);
+  r.field("fillOrigin", &Image::fillOrigin);
+  r.field("fillClockwise", &Image::fillClockwise);
+  r.field("raycastTarget", &Image::raycastTarget);
 }
 
 float Image::clampUnit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }

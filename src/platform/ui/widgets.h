@@ -1,10 +1,11 @@
 #pragma once
-// The retained UI's basic widgets. (Layout, canvases and input come with
-// the full toolkit; these hold what the game sets and the renderer draws.)
+// The retained UI's basic widgets: what the game sets and the canvas
+// draws (see canvas.h for layout, drawing and pointer input).
 
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/render/gui.h"
 #include "platform/scene/asset_ref.h"
 #include "platform/scene/component.h"
 
@@ -24,8 +25,17 @@ class Text : public Component {
 
 class Image : public Component {
   ENGINE_COMPONENT(Image, Component)
-  SpriteAsset sprite;
+  SpriteAsset sprite;        // empty: a plain rectangle of `color`
   Color color{1, 1, 1, 1};  // color.a is the alpha that crossFadeAlpha drives
+  // How the fill amount cuts the sprite (GUI::FillMethod; the scene writes
+  // "Horizontal", "Vertical" or "Radial360"), from which edge (0: left or
+  // bottom, 1: right or top) and, radially, which way round.
+  GUI::FillMethod fillMethod = GUI::FillMethod::Horizontal;
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  // Takes the touches that land on it (a dialog's panel), so nothing
+  // under it sees them; off by default, so decorations let touches through.
+  bool raycastTarget = false;
 
   // 0..1: how much of the sprite shows. Values outside are clamped, NaN is
   // 0, also for the scene field "fillAmount".

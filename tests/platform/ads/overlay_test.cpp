@@ -199,3 +199,23 @@ TEST_F(OverlayTest, HeadlessNothingIsDrawnNothingTakesTapsAndEventsStillCome) {
 
 }  // namespace
 }  // namespace adstest
+
+namespace adstest {
+namespace {
+
+TEST_F(OverlayTest, EveryPlaceholderWritesItsLabelInsideItsBox) {
+  auto banner = ads.createBanner("unit-7", AdSize::banner(), AdPosition::Top);
+  banner->loadAd(plainRequest());
+  shownInterstitial();
+  const auto commands = engine::GUI::commands();
+  std::vector<std::string> labels;
+  for (const auto& c : commands)
+    if (c.kind == engine::GUI::DrawCommand::Kind::Text) {
+      labels.push_back(c.text);
+      EXPECT_EQ(c.anchor, engine::GUI::TextAnchor::MiddleCenter);
+    }
+  EXPECT_EQ(labels, (std::vector<std::string>{"banner: unit-7", "interstitial: inter", "tap to close"}));
+}
+
+}  // namespace
+}  // namespace adstest

@@ -8,6 +8,7 @@
 
 #include "platform/scene/load_context.h"
 #include "platform/scene/scene_file.h"
+#include "platform/ui/button.h"
 #include "platform/ui/widgets.h"
 #include "support/world_fixture.h"
 
@@ -26,6 +27,8 @@ class WidgetTest : public test::WorldTest {
   WidgetTest() {
     engine::ComponentRegistry::global().add<Image>();
     engine::ComponentRegistry::global().add<Text>();
+    engine::ComponentRegistry::global().add<engine::ui::Button>();
+    engine::ComponentRegistry::global().add<engine::ui::RectTransform>();
   }
 
   Image& image(std::string name = "Image") { return world.createObject(std::move(name)).addComponent<Image>(); }
@@ -151,6 +154,30 @@ TEST_F(WidgetTest, TextReadsItsFieldsWithAlignmentByNameOrNumber) {
     SCOPED_TRACE(bad.dump());
     EXPECT_THROW(build("Text", {{"alignment", bad}}), engine::LoadError);
   }
+}
+
+TEST_F(WidgetTest, ButtonsReadTheirShortcutsByTheInputLayersNames) {
+  auto widget = build("Button", {{"shortcut", "Space"}, {"gamepadButton", "North"}, {"interactable", false}});
+  const auto& button = *widget->getComponent<engine::ui::Button>();
+  EXPECT_EQ(button.shortcut, engine::input::Key::Space);
+  EXPECT_EQ(button.gamepadButton, engine::input::Button::North);
+  EXPECT_FALSE(button.interactable);
+  EXPECT_FALSE(build("Button", {{"shortcut", nullptr}})->getComponent<engine::ui::Button>()->shortcut);
+  for (json bad : {json("Spacebar"), json(99), json(1.5)}) {
+    SCOPED_TRACE(bad.dump());
+    EXPECT_THROW(build("Button", {{"shortcut", bad}}), engine::LoadError);
+  }
+}
+
+// Writing an offset selects the corner-offset way of sizing.
+TEST_F(WidgetTest, RectTransformsTakePositionAndSizeOrOffsets) {
+  const engine::ui::Rect parent{0, 0, 1000, 500};
+  auto sized = build("RectTransform", {{"anchorMin", {1, 0}}, {"anchorMax", {1, 0}}, {"pivot", {1, 0}},
+                                       {"anchoredPosition", {-10, 10}}, {"sizeDelta", {100, 50}}});
+  EXPECT_EQ(sized->getComponent<engine::ui::RectTransform>()->place(parent), (engine::ui::Rect{890, 10, 100, 50}));
+  auto offsets = build("RectTransform", {{"anchorMin", {0, 1}}, {"anchorMax", {1, 1}}, {"offsetMin", {20, -80}},
+                                         {"offsetMax", {-20, -10}}});
+  EXPECT_EQ(offsets->getComponent<engine::ui::RectTransform>()->place(parent), (engine::ui::Rect{20, 420, 960, 70}));
 }
 
 }  // namespace

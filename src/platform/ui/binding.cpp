@@ -1,0 +1,51 @@
+#include "platform/ui/binding.h"
+
+#include "platform/log/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/reflect.h"
+
+namespace engine {
+
+template <> struct FieldCodec<Value> {
+  static void read(Value& out, const nlohmann::json& j, LoadContext& ctx) {
+    if (j.is_null()) out = std::monostate{};
+    else if (j.is_boolean()) out = j.get<bool>();
+    else if (j.is_number_integer()) out = j.get<int>();
+    else if (j.is_number()) out = j.get<float>();
+    else if (j.is_string()) out = j.get<std::string>();
+    else ctx.fail(std::string("expected a number, string, boolean or null, got ") + jsonTypeName(j));
+  }
+};
+
+namespace ui {
+
+ENGINE_REFLECT_RECORD(ClickBinding) {
+  r.field("target", &ClickBinding::target);
+  r.field("component", &ClickBinding::component);
+  r.field("operation", &ClickBinding::operation);
+  r.field("argument", &ClickBinding::argument);
+}
+
+namespace {
+void runBinding(const ClickBinding& binding, const std::string& widget, const Value& widgetValue) {
+  GameObject* target = binding.target.get();
+  Component* component = target ? target->getComponent(binding.component) : nullptr;
+  const Operation* op = component ? component->type().findOperation(binding.operation) : nullptr;
+  if (!op) {
+    log::warningOnce("button:" + widget + ":" + binding.operation, "button \"", widget, "\": no ", binding.component,
+                     ".", binding.operation, " to call");
+    return;
+  }
+  const bool own = !std::holds_alternative<std::monostate>(binding.argument);
+  op->call(*component, own ? binding.argument : widgetValue);
+}
+}  // namespace
+
+void runBindings(const std::vector<ClickBinding>& bindings, const std::string& widget, const Value& widgetValue) {
+  // A copy: a binding may load a scene or change the widget's bindings.
+  const auto copy = bindings;
+  for (const ClickBinding& binding : copy) runBinding(binding, widget, widgetValue);
+}
+
+}  // namespace ui
+}  // namespace engine

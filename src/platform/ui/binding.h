@@ -1,0 +1,32 @@
+#pragma once
+// What a widget calls when it is used: an operation by name on a component
+// of a target object, with an optional argument set in the scene.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/scene/type_info.h"
+#include "platform/scene/value.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace engine::ui {
+
+struct ClickBinding {
+  ENGINE_RECORD(ClickBinding)
+  Ref<GameObject> target;
+  std::string component;  // class name, a base class name works too
+  std::string operation;
+  Value argument;         // none, or a number, string or boolean from the scene
+};
+
+// Calls each binding in order. A binding with no argument of its own gets
+// `widgetValue` (a slider's value, a dropdown's choice; none for a button).
+// A binding whose target or operation is missing is skipped with one
+// warning naming `widget`.
+void runBindings(const std::vector<ClickBinding>& bindings, const std::string& widget, const Value& widgetValue = {});
+
+}  // namespace engine::ui

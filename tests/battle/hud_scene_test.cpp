@@ -1,0 +1,110 @@
+// The GamePlay scene's HUD as a player meets it: where its buttons sit on
+// screens from 4:3 to 21:9, and the pause and result dialogs worked by taps.
+
+#include <gtest/gtest.h>
+
+#include "battle/battle_controller.h"
+#include "battle/game_play_canvas_panel.h"
+#include "core/game_controller.h"
+#include "core/keys.h"
+#include "platform/input/input.h"
+#include "platform/render/screen.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/ui_system.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using engine::ui::Rect;
+
+class HudSceneTest : public GameTest {
+ protected:
+  HudSceneTest() {
+    EXPECT_EQ(world.loadSceneNow("GamePlay"), std::nullopt);
+    run(0.1);
+  }
+  ~HudSceneTest() override { engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight); }
+
+  engine::GameObject& object(const char* path) {
+    engine::GameObject* o = engine::GameObject::find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  Rect rectOf(const char* path) {
+    const engine::ui::Placed* p = world.service<engine::ui::UiSystem>().find(object(path));
+    EXPECT_NE(p, nullptr) << path;
+    return p ? p->rect : Rect{};
+  }
+  void tap(const char* path) {
+    const Rect r = rectOf(path);
+    auto& input = world.service<engine::input::Input>();
+    input.touchDown(7, {r.x + r.width / 2, r.y + r.height / 2});
+    frame();
+    input.touchUp(7, {r.x + r.width / 2, r.y + r.height / 2});
+    frame();
+  }
+  static bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  }
+};
+
+TEST_F(HudSceneTest, TheBattleButtonsStayOnScreenAndApartFromFourByThreeToTwentyOneByNine) {
+  const char* buttons[] = {"Canvas/PauseButton", "Canvas/MedkitButton", "Canvas/GrenadeButton", "Canvas/FireButton"};
+  for (auto [w, h] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2520, 1080}, std::pair{3200, 1440}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    engine::Screen::setSize(w, h);
+    for (const char* a : buttons) {
+      const Rect r = rectOf(a);
+      EXPECT_GE(r.x, 0) << a;
+      EXPECT_GE(r.y, 0) << a;
+      EXPECT_LE(r.x + r.width, static_cast<float>(w)) << a;
+      EXPECT_LE(r.y + r.height, static_cast<float>(h)) << a;
+      for (const char* b : buttons) {
+        if (a == b) continue;
+        EXPECT_FALSE(overlap(r, rectOf(b))) << a << " and " << b;
+      }
+    }
+    EXPECT_FALSE(overlap(rectOf("Canvas/HealthBar"), rectOf("Canvas/PauseButton")));
+  }
+}
+
+TEST_F(HudSceneTest, PauseAndResumeByTaps) {
+  tap("Canvas/PauseButton");
+  run(0.2);
+  ASSERT_EQ(engine::Time::timeScale(), 0);
+  ASSERT_TRUE(object("Canvas/PauseDialog").activeSelf());
+  tap("Canvas/FireButton");  // under the dialog's backdrop: nothing
+  tap("Canvas/PauseDialog/Panel/Resume");
+  run(0.2);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_FALSE(engine::GameObject::find("Canvas/PauseDialog"));
+}
+
+TEST_F(HudSceneTest, HomeFromTheWinDialogShowsTheLoadingScreenAndAMissingMenuLeavesTheBattle) {
+  Game_Controller::Instance().ref_GamePlayCanvas->GameCompleted();
+  run(3.2);
+  ASSERT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_EQ(keys::read(keys::Gold), 45);
+  EXPECT_EQ(object("Canvas/WinDialog/Panel/Reward").getComponent<engine::ui::Text>()->text, "45");
+  tap("Canvas/WinDialog/Panel/Home");
+  run(0.2);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_TRUE(object("Canvas/LoadingScreen").activeSelf());
+  run(2.5);  // "Main_MenuS" is not there
+  EXPECT_FALSE(engine::GameObject::find("Canvas/LoadingScreen"));
+  EXPECT_EQ(world.activeScene().name(), "GamePlay");
+  EXPECT_TRUE(object("Canvas/WinDialog").activeSelf());
+}
+
+TEST_F(HudSceneTest, NextFromTheWinDialogPlaysTheNextLevel) {
+  Game_Controller::Instance().ref_GamePlayCanvas->GameCompleted();
+  run(3.2);
+  tap("Canvas/WinDialog/Panel/Next");
+  run(0.5);
+  EXPECT_EQ(Game_Controller::Instance().selected_Level, 2);
+  EXPECT_EQ(world.activeScene().name(), "GamePlay");
+  EXPECT_FALSE(engine::GameObject::find("Canvas/WinDialog")) << "a fresh battle";
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+}  // namespace

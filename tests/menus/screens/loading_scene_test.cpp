@@ -1,0 +1,94 @@
+// The loading screen: its delay, the bar that follows the load, and a
+// scene that cannot be loaded.
+
+#include <gtest/gtest.h>
+
+#include "menus/screens/base_ui.h"
+#include "menus/screens/loading_scene.h"
+#include "platform/log/log.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/widgets.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class LoadingTest : public GameTest {
+ protected:
+  LoadingTest() {
+    engine::log::clearCaptured();
+    battle = &make("Battle");
+    screen = &make("LoadingScreen");
+    screen->setActive(false);
+    loader = &screen->addComponent<loadingScene>();
+    bar = &make("Bar", screen).addComponent<engine::ui::Image>();
+    loader->ref_Loadig_Bar = engine::Ref<engine::GameObject>(&bar->gameObject());
+  }
+
+  engine::GameObject* battle = nullptr;
+  engine::GameObject* screen = nullptr;
+  loadingScene* loader = nullptr;
+  engine::ui::Image* bar = nullptr;
+};
+
+TEST_F(LoadingTest, TwoSecondsAfterShowingItLoadsItsSceneAndTheBarFollows) {
+  struct Case {
+    bool isGamePlay;
+    std::vector<std::string> list;
+    std::string next;
+  } cases[] = {{false, {"GamePlay", "Splash"}, "nowhere"}, {true, {}, "Splash"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.isGamePlay ? "gameplay" : "list");
+    loader->isGamePlay = c.isGamePlay;
+    loader->ref_sceneList = c.list;
+    loader->next_Scene = c.next;
+    screen->setActive(true);
+    run(1.9);
+    EXPECT_FALSE(loader->canLoad);
+    run(0.15);
+    ASSERT_TRUE(loader->canLoad);
+    frame();
+    EXPECT_GT(bar->fillAmount(), 0);
+    EXPECT_LT(bar->fillAmount(), 1);
+    run(0.1);
+    ASSERT_EQ(world.activeScene().name(), "Splash");
+    screen = &make("LoadingScreen");  // a fresh battle for the next case
+    screen->setActive(false);
+    loader = &screen->addComponent<loadingScene>();
+    bar = &make("Bar", screen).addComponent<engine::ui::Image>();
+    loader->ref_Loadig_Bar = engine::Ref<engine::GameObject>(&bar->gameObject());
+  }
+}
+
+TEST_F(LoadingTest, AMissingSceneIsLoggedAndTheBattleStaysAsItIs) {
+  loader->ref_sceneList = {"GamePlay", "Main_MenuS"};
+  screen->setActive(true);
+  run(2.5);
+  EXPECT_NE(engine::log::captured().find("Main_MenuS"), std::string::npos) << engine::log::captured();
+  EXPECT_NE(engine::log::captured().find("staying in this scene"), std::string::npos);
+  EXPECT_FALSE(screen->activeSelf()) << "the screen gives the battle back";
+  EXPECT_TRUE(battle->activeInHierarchy());
+  EXPECT_FALSE(loader->canLoad);
+
+  engine::log::clearCaptured();
+  screen->setActive(true);  // Home again: it tries again
+  run(2.5);
+  EXPECT_NE(engine::log::captured().find("staying in this scene"), std::string::npos);
+}
+
+TEST_F(LoadingTest, AListWithoutItsSecondEntryIsReportedNotRead) {
+  loader->ref_sceneList = {"GamePlay"};
+  screen->setActive(true);
+  run(2.1);
+  EXPECT_NE(engine::log::captured().find("ref_sceneList has no element 1"), std::string::npos);
+  EXPECT_TRUE(battle->activeInHierarchy());
+}
+
+TEST_F(LoadingTest, BaseUiButtonsOnlyClick) {
+  auto& screenUi = make("Pause").addComponent<BaseUI>();
+  for (const char* name : {"Resume", "Home", "Restart", "Next", "Other"}) screenUi.ButtonClicked(name);
+  run(0.2);
+  EXPECT_FALSE(screenUi.hasRunningRoutines());
+  EXPECT_EQ(world.activeScene().roots().size(), 3u) << "nothing loaded, nothing made";
+}
+
+}  // namespace
