@@ -41,20 +41,21 @@ void TouchLook::Start() {
 void TouchLook::LateUpdate() {
   input::Input* in = input::Input::current();
   if (!in) return;
-  if (touchId_ && !in->touch(*touchId_)) touchId_.reset();
-  if (!touchId_) {
-    for (const input::Touch& t : in->touches())
-      if (t.phase == input::Phase::Began && t.owner == input::Owner::None && in->claim(t.id, input::Owner::Look)) {
-        touchId_ = t.id;
-        break;
-      }
-  }
-  followFinger();
+  followFinger(*in);
+  // After the finger that ends this frame lets go, so that a finger coming
+  // down in the same frame is taken (a touch begins for one frame only).
+  if (!touchId_) touchId_ = claimFreshTouch(*in);
 }
 
-void TouchLook::followFinger() {
+std::optional<int> TouchLook::claimFreshTouch(input::Input& in) {
+  for (const input::Touch& t : in.touches())
+    if (t.phase == input::Phase::Began && t.owner == input::Owner::None && in.claim(t.id, input::Owner::Look)) return t.id;
+  return std::nullopt;
+}
+
+void TouchLook::followFinger(const input::Input& in) {
   if (!touchId_) return;
-  const input::Touch* t = input::Input::current()->touch(*touchId_);
+  const input::Touch* t = in.touch(*touchId_);
   if (!t || t->isOver()) {
     touchId_.reset();
     return;
