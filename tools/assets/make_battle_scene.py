@@ -629,10 +629,12 @@ def glowing_eyes(spacing, height, depth, size):
 
 
 def humanoid_body(look):
-    return [mesh_part("Torso", "zombie_torso", look["cloth"], position=(0, 1.2, 0), scale=(0.5, 0.65, 0.28)),
+    # Hunched: the chest leans forward and the head hangs ahead of it.
+    return [mesh_part("Torso", "zombie_torso", look["cloth"], position=(0, 1.2, 0), scale=(0.5, 0.65, 0.28),
+                      rotation=(12, 0, 0)),
             obj("Head", children=[mesh_part("Mesh", "zombie_head", look["skin"], scale=(0.3, 0.32, 0.3)),
-                                  glowing_eyes(0.07, 0.03, 0.15, (0.06, 0.04, 0.02))],
-                position=[0, 1.7, 0]),
+                                  glowing_eyes(0.07, 0.03, 0.15, (0.05, 0.035, 0.02))],
+                position=[0, 1.64, 0.1]),
             limb("ArmL", (-0.33, 1.5, 0), 0.65, 0.14, look["skin"], "zombie_arm"),
             limb("ArmR", (0.33, 1.5, 0), 0.65, 0.14, look["skin"], "zombie_arm"),
             limb("LegL", (-0.13, 0.87, 0), 0.87, 0.18, look["trousers"], "zombie_leg"),
