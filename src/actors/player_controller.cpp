@@ -2,8 +2,7 @@
 
 #include <string_view>
 
-#include "actors/enemy_controller.h"
-#include "audio/sound_controller.h"
+#include "actors/kill_routine.h"
 #include "battle/battle_controller.h"
 #include "core/game_controller.h"
 #include "platform/anim/anim.h"
@@ -48,20 +47,10 @@ void Player_Controller::fakeFire() {
   const ZombieKind kind = zombieKindOf(struck.transform().root().gameObject().name());
   if (kind == ZombieKind::None) return;
   commmonDamage(struck);
-  Sound_Controller* sound = hub().ref_soundController.get();
-  if (!sound) return;
-  if (kind == ZombieKind::Humanoid) sound->playDeathVoice();
-  else sound->playDogVoice();
+  playKillVoice(kind == ZombieKind::Humanoid ? KillVoice::Death : KillVoice::Dog);
 }
 
-void Player_Controller::commmonDamage(engine::GameObject& target) {
-  engine::GameObject& root = target.transform().root().gameObject();
-  engine::GameObject& withCollider = target.getComponent<engine::BoxCollider>() ? target : root;
-  if (auto* box = withCollider.getComponent<engine::BoxCollider>()) box->setEnabled(false);
-  GameController::addScore = true;
-  if (auto* zombie = root.getComponent<EnemyController>()) zombie->canEnemyDie();
-  if (GameController* battle = hub().ref_gameController.get()) battle->UpdateGameStatus();
-}
+void Player_Controller::commmonDamage(engine::GameObject& target) { killThroughHit(target, KillWeapon::CentreShot); }
 
 void Player_Controller::playBody(const char* clip, bool crossFade) {
   if (!MainPlayer_animation) return;

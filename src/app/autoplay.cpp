@@ -1,29 +1,39 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 
 #include "actors/aim_feedback.h"
 #include "actors/enemy_controller.h"
+#include "actors/kill_routine.h"
+#include "actors/weapon_hooks.h"
 #include "battle/battle_controller.h"
 #include "battle/battle_report.h"
 #include "battle/tutorial_game.h"
 #include "core/game_controller.h"
 #include "platform/device/device.h"
+#include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/render/screen.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
+#include "platform/weapons/first_person_kit.h"
 
 ENGINE_REFLECT(AutoPlayer) {
   r.field("fires", &AutoPlayer::fires);
   r.field("turnRate", &AutoPlayer::turnRate);
   r.field("fireInterval", &AutoPlayer::fireInterval);
+  r.field("rifleRange", &AutoPlayer::rifleRange);
+  r.field("sidestepEvery", &AutoPlayer::sidestepEvery);
+  r.field("sidestepFor", &AutoPlayer::sidestepFor);
 }
 
 namespace {
@@ -49,19 +59,21 @@ engine::Vec3 aimPoint(engine::GameObject& zombie) {
   return zombie.transform().position() + engine::Vec3(0, 1, 0);
 }
 
-// Rotates `current` toward `wanted` (degrees) by at most `step`, the short way.
-float approachAngle(float current, float wanted, float step) {
-  float diff = std::remainder(wanted - current, 360.0f);
-  if (std::abs(diff) <= step) return wanted;
-  return current + (diff > 0 ? step : -step);
-}
+// Where the look finger goes down, in 0..1 of the screen from the top-left:
+// above the joysticks' regions first. It strays at most kFingerReach screen
+// heights from there.
+constexpr engine::Vec2 kFingerPlaces[] = {{0.5f, 0.15f}, {0.3f, 0.15f}, {0.7f, 0.15f}, {0.5f, 0.5f}};
+constexpr float kFingerReach = 0.12f;
 
 }  // namespace
 
 void AutoPlayer::Update() {
   GameController* battle = Game_Controller::Instance().ref_gameController.get();
   if (!battle || !summary_.empty()) return;
-  if (battleOver(*battle)) return;
+  if (battleOver(*battle)) {
+    letGo();
+    return;
+  }
   skipTutorial();
   if (skipped_) aimAndFire();
 }
@@ -83,15 +95,25 @@ bool AutoPlayer::battleOver(const GameController& battle) {
   const std::string dialog = resultDialogNote();
   if (dialog.empty() && engine::Time::realtimeSinceStartup() - endedAt_ < kResultDialogWait) return true;
   const float health = battle.ref_HealthSlider ? battle.ref_HealthSlider->fillAmount() : 0;
-  char line[256];
+  char line[320];
   std::snprintf(line, sizeof line,
-                "battle over: result %s, kills %d, target %d, health %.2f, score %d, game time %.1f s, frames %lld",
-                won ? "won" : "lost", battle.enemyDeathCounter, battle.target_count, health, battle.score,
-                engine::Time::time(), static_cast<long long>(engine::Time::frameCount()));
+                "battle over: result %s, kills %d, target %d, kills by weapon (%s), health %.2f, score %d, game time %.1f s, "
+                "frames %lld",
+                won ? "won" : "lost", battle.enemyDeathCounter, battle.target_count, killsByWeapon().c_str(), health,
+                battle.score, engine::Time::time(), static_cast<long long>(engine::Time::frameCount()));
   summary_ = std::string(line) + ", " + (dialog.empty() ? std::string("no result dialog") : dialog);
   engine::log::info(summary_);
   if (quitAtEnd) engine::Device::requestQuit();
   return true;
+}
+
+// "centre shot 3, rifle 5", and the damage handler's kills when it made any.
+std::string AutoPlayer::killsByWeapon() const {
+  const KillTally* tally = engine::World::current()->findService<KillTally>();
+  auto of = [tally](KillWeapon w) { return tally ? tally->of(w) : 0; };
+  std::string text = "centre shot " + std::to_string(of(KillWeapon::CentreShot)) + ", rifle " + std::to_string(of(KillWeapon::Rifle));
+  if (const int handler = of(KillWeapon::DamageHandler)) text += ", damage handler " + std::to_string(handler);
+  return text;
 }
 
 engine::GameObject* AutoPlayer::nearestZombie(const engine::Vec3& from) const {
@@ -110,20 +132,69 @@ engine::GameObject* AutoPlayer::nearestZombie(const engine::Vec3& from) const {
 
 void AutoPlayer::turnToward(const engine::Vec3& point) {
   engine::Camera* camera = engine::Camera::main();
-  engine::GameObject* rig = engine::GameObject::find("Player_Controller");
-  if (!camera || !rig) return;
-  const engine::Vec3 eye = camera->transform().position();
-  const engine::Vec3 to = point - eye;
+  if (!camera) return;
+  const engine::Vec3 to = point - camera->transform().position();
   const float wantedYaw = glm::degrees(std::atan2(to.x, to.z));
   const float wantedPitch = -glm::degrees(std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)));
+  const engine::Vec3 angles = camera->transform().eulerAngles();
   const float step = turnRate * engine::Time::deltaTime();
+  const engine::Vec2 turn{std::clamp(std::remainder(wantedYaw - angles.y - pendingTurn_.x, 360.0f), -step, step),
+                          std::clamp(std::remainder(wantedPitch - angles.x - pendingTurn_.y, 360.0f), -step, step)};
+  engine::TouchLook* look = findInScenes<engine::TouchLook>();
+  if (!look) return;
+  const engine::Vec2 degreesPerPixel = look->RotationSensitivity * look->degreesPerPixel;
+  if (degreesPerPixel.x <= 0 || degreesPerPixel.y <= 0) return;
+  pendingTurn_ = turn;
+  dragLook(turn / degreesPerPixel);
+}
 
-  engine::Vec3 rigAngles = rig->transform().eulerAngles();
-  rigAngles.y = approachAngle(rigAngles.y, wantedYaw, step);
-  rig->transform().setEulerAngles({0, rigAngles.y, 0});
-  engine::Vec3 camAngles = camera->transform().localEulerAngles();
-  const float pitch = approachAngle(std::remainder(camAngles.x, 360.0f), wantedPitch, step);
-  camera->transform().setLocalEulerAngles({pitch, 0, 0});
+// One finger on a free part of the screen moves by `pixels`; it lifts and
+// comes down again before it would stray. A finger that something else
+// claimed (a button, a joystick) is lifted and the next place tried.
+void AutoPlayer::dragLook(engine::Vec2 pixels) {
+  engine::input::Input* in = engine::input::Input::current();
+  if (!in) return;
+  const engine::Vec2 screen{engine::Screen::width(), engine::Screen::height()};
+  const engine::input::Touch* finger = lookFinger_ ? in->touch(*lookFinger_) : nullptr;
+  if (finger && finger->owner != engine::input::Owner::None && finger->owner != engine::input::Owner::Look) {
+    liftLookFinger();
+    ++fingerPlace_;
+  }
+  if (lookFinger_ && glm::length(fingerOffset_ + pixels) > kFingerReach * screen.y) liftLookFinger();
+  if (!lookFinger_) {
+    lookFinger_ = nextFingerId_++;
+    fingerStart_ = kFingerPlaces[fingerPlace_ % std::size(kFingerPlaces)] * screen;
+    fingerOffset_ = {0, 0};
+    in->touchDown(*lookFinger_, fingerStart_);
+    pendingTurn_ = {0, 0};  // the first frame of a touch does not turn
+    return;
+  }
+  fingerOffset_ += pixels;
+  in->touchMove(*lookFinger_, fingerStart_ + fingerOffset_);
+}
+
+void AutoPlayer::liftLookFinger() {
+  engine::input::Input* in = engine::input::Input::current();
+  if (!lookFinger_ || !in) return;
+  in->touchUp(*lookFinger_, fingerStart_ + fingerOffset_);
+  lookFinger_.reset();
+}
+
+// Lifts the look finger and releases every key the bot holds.
+void AutoPlayer::letGo() {
+  liftLookFinger();
+  if (engine::input::Input* in = engine::input::Input::current())
+    for (engine::input::Key key : {engine::input::Key::A, engine::input::Key::D, engine::input::Key::R}) in->setKey(key, false);
+  reloadKeyDown_ = false;
+}
+
+// A short step left then back right with the left joystick's keys.
+void AutoPlayer::sidestep() {
+  engine::input::Input* in = engine::input::Input::current();
+  if (!in || sidestepEvery <= 0) return;
+  const double phase = std::fmod(engine::Time::time(), sidestepEvery);
+  in->setKey(engine::input::Key::A, phase < sidestepFor);
+  in->setKey(engine::input::Key::D, phase >= sidestepFor && phase < 2 * sidestepFor);
 }
 
 void AutoPlayer::pressFire() {
@@ -132,16 +203,36 @@ void AutoPlayer::pressFire() {
   if (auto* button = fire->getComponent<engine::ui::Button>()) button->click();
 }
 
-void AutoPlayer::aimAndFire() {
-  engine::Camera* camera = engine::Camera::main();
-  if (!camera) return;
-  engine::GameObject* target = nearestZombie(camera->transform().position());
-  if (!target) return;
-  turnToward(aimPoint(*target));
-  if (!fires) return;
+void AutoPlayer::fireRifle() {
+  if (BasicInputExample* rifle = findInScenes<BasicInputExample>()) rifle->Gun_Fire();
+}
+
+void AutoPlayer::reloadWhenEmpty() {
+  engine::input::Input* in = engine::input::Input::current();
+  BasicInputExample* rifle = findInScenes<BasicInputExample>();
+  if (!in || !rifle || !rifle->launcher) return;
+  const bool empty = rifle->launcher->roundsLeft() == 0 && !rifle->launcher->reloading();
+  const bool press = empty && !reloadKeyDown_;
+  if (press != reloadKeyDown_) in->setKey(engine::input::Key::R, press);
+  reloadKeyDown_ = press;
+}
+
+void AutoPlayer::fireAt(engine::GameObject& zombie, const engine::Vec3& eye) {
   Camera_CrossAlerter* alerter = findInScenes<Camera_CrossAlerter>();
   const bool red = alerter && alerter->ref_crossHair && alerter->ref_crossHair->color == engine::Color{1, 0, 0, 1};
   if (!red || engine::Time::time() - lastShot_ < fireInterval) return;
   lastShot_ = engine::Time::time();
-  pressFire();
+  if (glm::distance(eye, zombie.transform().position()) > rifleRange) fireRifle();
+  else pressFire();
+}
+
+void AutoPlayer::aimAndFire() {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  sidestep();
+  if (fires) reloadWhenEmpty();
+  engine::GameObject* target = nearestZombie(camera->transform().position());
+  if (!target) return;
+  turnToward(aimPoint(*target));
+  if (fires) fireAt(*target, camera->transform().position());
 }

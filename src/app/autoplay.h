@@ -1,10 +1,16 @@
 #pragma once
 // A simple bot that plays battles through the game's own inputs, for
-// headless smoke runs: it presses the tutorial's skip button, turns the
-// view toward the nearest zombie and presses the fire button while the
-// crosshair is red. When the battle is won or lost and the HUD's result
-// dialog has opened it writes one summary line and ends the run.
+// headless smoke runs. It presses the tutorial's skip button, turns toward
+// the nearest zombie by dragging a finger for the touch look, sidesteps now
+// and then with the left joystick's keys (A and D), and fires while the
+// crosshair is red: the rifle alone (its Gun_Fire binding) at zombies
+// beyond `rifleRange`, the whole fire button (the centre shot and the
+// rifle) at nearer ones; it reloads with R when the magazine is empty. When
+// the battle is won or lost and the HUD's result dialog has opened (or 10 s
+// went by) it writes one summary line, with the kills of each weapon and
+// what the dialog left in the store, and ends the run.
 
+#include <optional>
 #include <string>
 
 #include "platform/core/math.h"
@@ -19,7 +25,10 @@ class AutoPlayer : public engine::Component {
 
   bool fires = true;            // false: the idle bot, which only waits
   float turnRate = 240;         // degrees per second, like a quick thumb
-  float fireInterval = 0.25f;   // seconds between two presses of fire
+  float fireInterval = 0.25f;   // seconds between two shots
+  float rifleRange = 8;         // scene units: zombies farther off get the rifle alone
+  float sidestepEvery = 5;      // seconds between two sidesteps
+  float sidestepFor = 0.4f;     // seconds each way (left, then right back)
   bool quitAtEnd = true;
 
   void Update() override;
@@ -31,9 +40,17 @@ class AutoPlayer : public engine::Component {
   void skipTutorial();
   void aimAndFire();
   bool battleOver(const GameController& battle);
+  std::string killsByWeapon() const;
   engine::GameObject* nearestZombie(const engine::Vec3& from) const;
   void turnToward(const engine::Vec3& point);
+  void dragLook(engine::Vec2 pixels);
+  void liftLookFinger();
+  void letGo();
+  void sidestep();
+  void fireAt(engine::GameObject& zombie, const engine::Vec3& eye);
   void pressFire();
+  void fireRifle();
+  void reloadWhenEmpty();
 
   static constexpr double kResultDialogWait = 10;  // real seconds after the end
 
@@ -41,4 +58,11 @@ class AutoPlayer : public engine::Component {
   double endedAt_ = -1;  // real time the battle ended
   bool skipped_ = false;
   double lastShot_ = -1e9;
+  // The look finger: its id, where it went down, how far it has moved.
+  std::optional<int> lookFinger_;
+  int nextFingerId_ = 100;
+  std::size_t fingerPlace_ = 0;  // index of the place it goes down
+  engine::Vec2 fingerStart_{0}, fingerOffset_{0};
+  engine::Vec2 pendingTurn_{0};  // degrees asked last frame that the look applies this frame
+  bool reloadKeyDown_ = false;
 };

@@ -1,12 +1,18 @@
 #include "app/components.h"
 
 #include "actors/aim_feedback.h"
+#include "actors/body_hits.h"
 #include "actors/damage_feedback.h"
 #include "actors/enemy_controller.h"
+#include "actors/movement_controls.h"
 #include "actors/player_controller.h"
+#include "actors/shader_change.h"
+#include "actors/weapon_hooks.h"
 #include "app/autoplay.h"
 #include "app/loop_monitor.h"
+#include "audio/scene_sounds.h"
 #include "audio/sound_controller.h"
+#include "audio/stage_sound_controller.h"
 #include "battle/battle_controller.h"
 #include "battle/game_play_canvas_panel.h"
 #include "battle/game_play_ui.h"
@@ -24,6 +30,7 @@
 #include "menus/screens/store_inventroy.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
+#include "platform/input/joystick.h"
 #include "platform/nav/nav.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -34,6 +41,9 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/widgets.h"
+#include "platform/weapons/bullet_kit.h"
+#include "platform/weapons/first_person_kit.h"
+#include "platform/weapons/rifle_kit.h"
 #include "services/ads_manager.h"
 
 namespace app {
@@ -61,6 +71,18 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::ui::Dropdown>();
   registry.add<engine::AudioSource>();
   registry.add<engine::AudioListener>();
+  registry.add<engine::input::Joystick>();
+  // weapon kits
+  registry.add<engine::RifleLauncher>();
+  registry.add<engine::RifleInput>();
+  registry.add<engine::RifleAmmunition>();
+  registry.add<engine::Gun>();
+  registry.add<engine::GunBullet>();
+  registry.add<engine::DeadBodyHealth>();
+  registry.add<engine::BulletHitSound>();
+  registry.add<engine::BulletHitReceiver>();
+  registry.add<engine::TouchLook>();
+  registry.add<engine::DamageHandler>();
 }
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
@@ -72,6 +94,10 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<EventManager>();
   // audio
   registry.add<Sound_Controller>();
+  registry.add<SoundController>();
+  registry.add<Starting_Voices>();
+  registry.add<SoundHandler>();
+  registry.add<Foot_Manager>();
   // battle
   registry.add<GameController>();
   registry.add<GamePlayCanvasPanel>();
@@ -97,6 +123,15 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<LaserScript>();
   registry.add<DamageSplash>();
   registry.add<Bullet>();
+  registry.add<LeftMovement>();
+  registry.add<RightMovement>();
+  registry.add<Player_Rotation>();
+  registry.add<Shader_change>();
+  registry.add<BasicInputExample>();
+  registry.add<ZombieRound>();
+  registry.add<EnemyDamageHandler>();
+  registry.add<Hit_Body>();
+  registry.add<Hit_Head>();
   // menus
   registry.add<BaseUI>();
   registry.add<Store_Inventroy>();
@@ -115,6 +150,7 @@ void registerComponents() {
   auto& registry = engine::ComponentRegistry::global();
   registerEngineComponents(registry);
   registerGameComponents(registry);
+  installWeaponKitSettings();
 }
 
 }  // namespace app

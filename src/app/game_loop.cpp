@@ -8,6 +8,7 @@
 #include "app/autoplay.h"
 #include "app/components.h"
 #include "core/game_controller.h"
+#include "platform/audio/audio.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
@@ -81,6 +82,7 @@ int runGame(const Options& options) {
   engine::Prefs::use(store.get());
   registerComponents();
   if (!options.headless) engine::log::info("no window in this build yet: running the loop without one");
+  engine::Audio::useSoundDevice(!options.headless);
 
   int status = 0;
   {

@@ -12,20 +12,13 @@
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/ui/widgets.h"
-#include "support/game_fixture.h"
+#include "kill_fixture.h"
 
 namespace {
 
-class CentreShotTest : public GameTest {
+class CentreShotTest : public KillTest {
  protected:
   CentreShotTest() {
-    make("Constants").addComponent<Constants>();
-    engine::GameObject& soundObject = make("SoundManager");
-    source = &soundObject.addComponent<engine::AudioSource>();
-    auto& sound = soundObject.addComponent<Sound_Controller>();
-    sound.DeathVoiceOvers = {engine::AudioClip{"sounds/death.wav"}};
-    sound.ref_Dog_Voice = engine::AudioClip{"sounds/dog.wav"};
-    battle = &make("GameController").addComponent<GameController>();
     engine::GameObject& eye = make("Camera");
     eye.setTag("MainCamera");
     eye.transform().setPosition({0, 1.6f, 0});
@@ -34,7 +27,7 @@ class CentreShotTest : public GameTest {
     eye.addComponent<Camera_CrossAlerter>().ref_crossHair = engine::Ref<engine::ui::Image>(crossHair);
     player = &make("Player_Controller").addComponent<Player_Controller>();
     frame();
-    GameController::enemiesShouldDie = battle->target_count = 100;
+    farTarget();
   }
 
   // A zombie ahead of the camera: a box collider on its root (the body) and
@@ -54,9 +47,7 @@ class CentreShotTest : public GameTest {
     return root;
   }
 
-  GameController* battle;
   Player_Controller* player;
-  engine::AudioSource* source;
   engine::ui::Image* crossHair;
 };
 
@@ -66,14 +57,14 @@ TEST_F(CentreShotTest, AHitOnAPartWithoutABoxColliderKillsThroughTheRoot) {
   EXPECT_FALSE(zombie.getComponent<engine::BoxCollider>()->enabled());
   EXPECT_FALSE(zombie.getComponent<EnemyController>()->isAlive);
   EXPECT_EQ(battle->enemyDeathCounter, 1);
-  EXPECT_EQ(source->playedClips(), std::vector<std::string>{"sounds/death.wav"});
+  EXPECT_EQ(voices->playedClips(), std::vector<std::string>{"sounds/death.wav"});
 }
 
 TEST_F(CentreShotTest, ADogKillPlaysTheDogVoice) {
   zombieAhead("Zombie_4(Clone)");
   player->fakeFire();
   EXPECT_EQ(battle->enemyDeathCounter, 1);
-  EXPECT_EQ(source->playedClips(), std::vector<std::string>{"sounds/dog.wav"});
+  EXPECT_EQ(voices->playedClips(), std::vector<std::string>{"sounds/dog.wav"});
 }
 
 TEST_F(CentreShotTest, SceneryInFrontOfAZombieTakesTheShot) {
@@ -85,7 +76,7 @@ TEST_F(CentreShotTest, SceneryInFrontOfAZombieTakesTheShot) {
   player->fakeFire();
   EXPECT_TRUE(zombie.getComponent<EnemyController>()->isAlive);
   EXPECT_EQ(battle->enemyDeathCounter, 0);
-  EXPECT_TRUE(source->playedClips().empty());
+  EXPECT_TRUE(voices->playedClips().empty());
 }
 
 TEST_F(CentreShotTest, OtherNamesAreNotZombies) {

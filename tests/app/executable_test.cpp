@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -140,4 +141,16 @@ TEST(Executable, AutoplayWinsALevelOneBattleAndTheIdleBotLosesIt) {
     EXPECT_GE(storedInt(dir / "prefs.db", "Score"), 0) << "the battle stores its score when it ends";
     fs::remove_all(dir);
   }
+}
+
+TEST(Executable, TheAutoplayBattleUsesTheRifleAndItsSummarySaysHowManyKillsEachWeaponMade) {
+  const fs::path dir = freshDir("rifle");
+  const RunResult run = runGrimfield("--headless --scene GamePlay --level 1 --seed 7 --seconds 120 --autoplay --data-dir " + dir.string());
+  fs::remove_all(dir);
+  std::smatch m;
+  const std::regex line(R"(battle over: result won, kills (\d+), target \d+, kills by weapon \(centre shot (\d+), rifle (\d+)\))");
+  ASSERT_TRUE(std::regex_search(run.output, m, line)) << run.output;
+  const int kills = std::stoi(m[1]), centre = std::stoi(m[2]), rifle = std::stoi(m[3]);
+  EXPECT_GT(rifle, 0) << m[0];
+  EXPECT_EQ(centre + rifle, kills) << m[0];
 }

@@ -148,10 +148,7 @@ GUN = [0.12, 0.12, 0.13, 1]
 def player_rig():
     body = obj("Body", [comp("ClipPlayer", clips=["Standing_Aim_Idle", "Standing_Fire_One_Shot1", "Granade_Tos", "Dead_2"],
                              defaultClip="Standing_Aim_Idle")], [
-        obj("Rifle", children=[box_mesh("Stock", (0.08, 0.12, 0.35), GUN, position=(0, 0, -0.1)),
-                               box_mesh("Barrel", (0.05, 0.05, 0.6), GUN, position=(0, 0.03, 0.35)),
-                               box_mesh("Magazine", (0.05, 0.16, 0.08), GUN, position=(0, -0.1, 0.12))],
-            position=[0.22, -0.22, 0.45]),
+        rifle(),
         obj("ArmR", children=[box_mesh("Sleeve", (0.11, 0.11, 0.45), SLEEVE, position=(0, 0, 0.1)),
                               box_mesh("Hand", (0.09, 0.09, 0.1), SKIN, position=(0, 0, 0.36))],
             position=[0.3, -0.3, 0.2]),
@@ -169,7 +166,122 @@ def player_rig():
     return obj("Player_Controller", [
         comp("Player_Controller", MainPlayer_animation="Player_Controller/Camera/Body"),
         comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, -0.1, 0]),
+        touch_look(),
     ], [camera, obj("Zombies_Target", position=[0, -1, 0])], position=[0, 1, 0])
+
+
+# The movement and look controls, tuned for a phone held in landscape at 60
+# frames per second (moves are per joystick event, not per second):
+# - left: a crouching walk of 0.3 to 1.3 units/s between y 0.15 and 0.65,
+#   a run of 2.2 to 3.3 units/s above (zombies walk at 1.5); sideways 0.3 to
+#   1 unit/s walking, 1.7 to 2.4 running; the bands start above the
+#   joystick's own dead zone so a resting thumb stands still;
+# - right: 150 degrees/s of turn at full deflection, a third of the way to
+#   the target each event (about 100 ms to settle); pitch 60 degrees/s with
+#   negative sensitivities, so pushing the stick up looks up; ten turns
+#   each way before the turn limit, so the limit is never felt in a battle;
+# - zoom: 0.24 to 0.72 degrees/s of drift, so the view takes about 40 s to
+#   drift across its 30..50 degrees.
+MOVEMENT = dict(min_TreshHold=0.15, max_TreshHold=0.65, min_XThreshHold=0.2, max_XThreshHold=0.7,
+                min_Y_Division=30, max_Y_Division=18, min_X_Division=40, max_X_Division=25)
+LOOK = dict(smoothValue=0.35, playerRt_sensitivityX=150, playerRt_minimumX=-3600, playerRt_maximumX=3600,
+            player_sensitivityY=-60, camera_sensitivityY=-60, ref_Zoomvalues=[0, 0.004, 0.008, 0.012])
+
+
+def shaded(m, factor):
+    out = dict(m)
+    out["color"] = [round(c * factor, 3) for c in m["color"][:3]] + list(m["color"][3:])
+    return out
+
+
+def find_child(node, name):
+    """The first object of that name in the subtree, depth-first."""
+    for child in node.get("children", []):
+        if child["name"] == name:
+            return child
+        found = find_child(child, name)
+        if found:
+            return found
+    return None
+
+
+def renderer_materials(node):
+    """The materials of the mesh renderers on and under `node`, depth-first:
+    Shader_change's material slots."""
+    own = [c["material"] for c in node.get("components", []) if c["type"] == "MeshRenderer"]
+    return own + [m for child in node.get("children", []) for m in renderer_materials(child)]
+
+
+def with_controls(rig):
+    """The player rig with its movement and look controls, the body clips
+    they play and the footsteps."""
+    body = find_child(rig, "Body")
+    for c in body["components"]:
+        if c["type"] == "ClipPlayer":
+            c["clips"] = c["clips"] + [name for name in movement_clips() if name not in c["clips"]]
+    rig["components"] = rig.get("components", []) + movement_components(rig)
+    rig["children"] = rig.get("children", []) + [feet()]
+    return rig
+
+
+def shader_change(rig, body_path):
+    """Looking down past 14 degrees the right arm and the rifle fall in
+    shadow: the "T" materials are the rig's own, darker."""
+    body = find_child(rig, "Body")
+    gun_name = "RifleModel" if find_child(body, "RifleModel") else "Rifle"
+    arm = renderer_materials(find_child(body, "ArmR"))
+    gun = renderer_materials(find_child(body, gun_name))[0]
+    slots = (arm + arm)[:2]  # an arm of one mesh has one slot: the second is never used
+    shadow = 0.7
+    materials = [shaded(slots[0], shadow), shaded(slots[1], shadow), slots[0], slots[1], gun, shaded(gun, shadow)]
+    return comp("Shader_change", rend=f"{body_path}/ArmR", rend_gun=f"{body_path}/{gun_name}", ref_mat=materials)
+
+
+def movement_components(rig):
+    """LeftMovement, RightMovement, Player_Rotation and Shader_change on the
+    rig, and the footsteps beside LeftMovement. The body hangs under the
+    camera, so the camera takes the body's pitch too: pitching the body as
+    well would tilt the rifle twice and fight the body clips."""
+    root, cam, body = "Player_Controller", "Player_Controller/Camera", "Player_Controller/Camera/Body"
+    return [
+        comp("LeftMovement", ref_playerController=root, MainPlayer=root, MainPlayer_animation=body, **MOVEMENT),
+        comp("RightMovement", ref_cam=cam, ref_shader=root, ref_PlayerCam=cam, ref_Player=cam, ref_playerRoot=root, **LOOK),
+        comp("Player_Rotation", MainPlayer=root, MainPlayer_animation=body),
+        shader_change(rig, body),
+        comp("Foot_Manager", ref_audio_Clips=[f"sounds/footsteps/dirt_{i}.wav" for i in range(1, 5)],
+             ref_AudioSource="Player_Controller/Feet"),
+    ]
+
+
+def feet():
+    return obj("Feet", [comp("AudioSource", volume=0.6)], position=[0, -0.9, 0])
+
+
+def joystick(name, side):
+    """Each joystick owns its half of the lower screen; its rest place sits
+    a quarter of the screen's height in from its lower corner at any aspect."""
+    left = side == "left"
+    return obj(name, [comp("Joystick", regionMin=[0 if left else 0.5, 0.3], regionMax=[0.5 if left else 1, 1],
+                           restAnchor=[0 if left else 1, 1], restOffset=[0.24 if left else -0.24, 0.26],
+                           radius=0.13, deadZone=0.12, floating=True,
+                           keys="wasd" if left else "arrows", stick=side)])
+
+
+def joysticks():
+    return [joystick("Move_Turn_Joystick_Left", "left"), joystick("Move_Turn_Joystick_Right", "right")]
+
+
+def scene_sounds():
+    """The stage sound controller (it stores "enableSound", which the bullet
+    kit reads), and the opening voice 2 s in at full volume."""
+    # Its two sources are the object's first (music) and second (buttons):
+    # a scene path names an object, not its second source.
+    return [obj("SoundController", [
+                comp("AudioSource", loop=True), comp("AudioSource"),
+                comp("SoundController", menuBGClip="sounds/music/menu_loop.wav", buttonClip="sounds/ui/button_click.wav",
+                     enemyFireClip="sounds/weapons/enemy_fire.wav")]),
+            obj("StartingVoice", [comp("AudioSource", clip="sounds/voice/zombies_incoming.wav"),
+                                  comp("Starting_Voices"), comp("SoundHandler")])]
 
 
 # --- the HUD ---------------------------------------------------------------------
@@ -301,7 +413,8 @@ def battle_buttons():
         button("GrenadeButton", [bind("Player_Controller", "Player_Controller", "Btn_FireGernade")],
                sprite="sprites/grenade.png", rt=rect((1, 1), (-230, -50), (110, 110)), shortcut="G", gamepadButton="North"),
         button("FireButton", [bind("Player_Controller", "Player_Controller", "fakeFire"),
-                              bind("Player_Controller", "Player_Controller", "Btn_Fire_Anim")], sprite="sprites/fire.png",
+                              bind("Player_Controller", "Player_Controller", "Btn_Fire_Anim"),
+                              bind(RIFLE, "BasicInputExample", "Gun_Fire")], sprite="sprites/fire.png",
                rt=rect((1, 1), (-50, -50), (160, 160)), shortcut="Space", gamepadButton="RightShoulder"),
     ]
 
@@ -337,7 +450,7 @@ def canvas():
         health_bar(),
         image("Crosshair", [0, 1, 0, 1], sprite="sprites/crosshair.png", rt=rect((0.5, 0.5), (0, 0), (64, 64))),
         *battle_buttons(),
-        obj("Joysticks", [stretch()], active=False),
+        obj("Joysticks", [stretch()], children=joysticks(), active=False),
         helping_hand(),
         *tutorial_widgets(),
         pause_dialog(),
@@ -400,7 +513,7 @@ def services():
 
 
 def gameplay_scene():
-    return {"objects": services() + [village(), spawn_points(), start_positions(), player_rig(), canvas(),
+    return {"objects": services() + scene_sounds() + [village(), spawn_points(), start_positions(), with_controls(player_rig()), canvas(),
                                      battle_controller(), bonuses(), tutorial()]}
 
 
@@ -444,16 +557,120 @@ def dog_body(look):
 def zombie_template(name):
     look = ZOMBIE_LOOKS[name]
     dog = look["dog"]
-    size, centre = ([0.5, 0.85, 1.2], [0, 0.43, 0]) if dog else ([0.6, 1.85, 0.6], [0, 0.93, 0])
+    # The box stops short of the head, which has a hit receiver of its own.
+    size, centre = ([0.5, 0.85, 0.9], [0, 0.43, 0]) if dog else ([0.6, 1.5, 0.6], [0, 0.75, 0])
     body = obj("Body", [comp("ClipPlayer", clips=["fallBack"], playAutomatically=False)],
                dog_body(look) if dog else humanoid_body(look))
+    add_head_receiver(body, name, 0.15 if dog else 0.2)
     return obj(name, [
         comp("BoxCollider", size=size, center=centre),
         comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("NavMeshAgent", speed=1.5, acceleration=8, angularSpeed=360, stoppingDistance=1.0, radius=0.3, height=1.8),
         comp("ClipPlayer", clips=["walk", "run", "attack1", "attack2", "idle", "crouch", "eat1"], defaultClip="idle"),
         comp("EnemyController", enemyMesh=f"{name}/Body", gunAI=f"{name}/Body/Head/Eyes", ref_test=f"{name}/Body/Head"),
-    ], [body], tag="Enemy")
+    ] + body_hit_receivers(), [body], tag="Enemy")
+
+
+# --- weapons: the player's rifle, its rounds, hit effects, hit receivers -------------
+
+RIFLE = "Player_Controller/Camera/Body/Rifle"
+FLESH_HITS = [f"sounds/hits/flesh_{i}.wav" for i in (1, 2, 3)]
+GROUND_HITS = [f"sounds/hits/ground_{i}.wav" for i in (1, 2, 3)]
+
+
+def rifle():
+    """The rifle kit on the player's rifle: launcher, input, animator, sounds."""
+    return obj("Rifle", [
+        comp("Animator", graph="rifle"),
+        comp("AudioSource"),
+        comp("RifleLauncher", round="RifleRound", muzzle=f"{RIFLE}/Muzzle", animator=RIFLE, audioSource=RIFLE,
+             shotSound="sounds/weapons/rifle_shot_1.wav", misfireSound="sounds/weapons/misfire.wav",
+             reloadSound="sounds/weapons/reload.wav"),
+        comp("BasicInputExample"),
+    ], [box_mesh("Stock", (0.08, 0.12, 0.35), GUN, position=(0, 0, -0.1)),
+        box_mesh("Barrel", (0.05, 0.05, 0.6), GUN, position=(0, 0.03, 0.35)),
+        box_mesh("Magazine", (0.05, 0.16, 0.08), GUN, position=(0, -0.1, 0.12)),
+        muzzle()],
+        position=[0.22, -0.22, 0.45])
+
+
+def muzzle(zero=15.0):
+    """The rifle is zeroed: its rounds cross the camera's centre line `zero` units ahead."""
+    at = (0.22, -0.22 + 0.03, 0.45 + 0.66)  # from the camera: Body, Rifle, Muzzle
+    yaw = math.degrees(math.atan2(-at[0], zero - at[2]))
+    pitch = -math.degrees(math.atan2(-at[1], zero - at[2]))
+    return obj("Muzzle", position=[0, 0.03, 0.66], rotation=[round(pitch, 3), round(yaw, 3), 0])
+
+
+def touch_look():
+    # Sensitivity 1 turns 0.25 degrees per pixel dragged; the stored setting
+    # (0.5 when absent) replaces RotationSensitivity when the battle starts.
+    return comp("TouchLook", degreesPerPixel=0.25, minPitch=-60, maxPitch=60,
+                yawTarget="Player_Controller", pitchTarget="Player_Controller/Camera")
+
+
+def body_hit_receivers():
+    return [comp("DeadBodyHealth", health=100, deadBodies=[f"DeadBody{v}" for v in range(3)]),
+            comp("Hit_Body", hitSound="FleshHit")]
+
+
+def add_head_receiver(body, name, radius):
+    head = next(c for c in body["children"] if c["name"] == "Head")
+    head["components"] = [comp("SphereCollider", radius=radius), comp("Hit_Head", RootObject=name, hitSound="FleshHit")]
+
+
+def rifle_round():
+    # 120 units/s: 2.4 units per physics step, swept, so thin parts are not skipped.
+    return obj("RifleRound", [comp("ZombieRound", speed=120, lifetime=2, hitEffect="BulletHit")],
+               [box_mesh("Tracer", (0.02, 0.02, 0.3), [1, 0.85, 0.4, 1])])
+
+
+def hit_sound(name, clips, lifetime, children=()):
+    return obj(name, [comp("AudioSource"), comp("BulletHitSound", clips=clips, lifetime=lifetime)], children)
+
+
+def dead_body(variant):
+    """Variant 0 lies on its back, 1 on its side, 2 (a head shot) face down."""
+    rotation = [(-88, 0, 0), (0, 0, 85), (88, 0, 0)][variant]
+    return obj(f"DeadBody{variant}", [comp("BoxCollider", size=[0.6, 0.3, 1.5], center=[0, 0.15, 0]),
+                                      comp("Rigidbody", mass=60)], [
+        obj("Pose", children=[box_mesh("Torso", (0.5, 0.65, 0.28), [0.35, 0.3, 0.3, 1], position=(0, 0.4, 0)),
+                              box_mesh("Legs", (0.4, 0.8, 0.2), [0.3, 0.25, 0.3, 1], position=(0, -0.3, 0))],
+            rotation=list(rotation), position=[0, 0.15, 0])])
+
+
+def rifle_graph():
+    return {"parameters": [{"name": "Fire", "type": "trigger"}, {"name": "Reload", "type": "trigger"}],
+            "defaultState": "Idle",
+            "states": [{"name": "Idle"}, {"name": "Fire", "clip": "rifle_fire", "loop": False},
+                       {"name": "Reload", "clip": "rifle_reload", "loop": False}],
+            "transitions": [{"from": "any", "to": "Reload", "conditions": [{"trigger": "Reload"}]},
+                            {"from": "Idle", "to": "Fire", "conditions": [{"trigger": "Fire"}]},
+                            {"from": "Fire", "to": "Fire", "conditions": [{"trigger": "Fire"}]},
+                            {"from": "Fire", "to": "Idle", "exitTime": 1},
+                            {"from": "Reload", "to": "Idle", "exitTime": 1}]}
+
+
+def rifle_clips():
+    return {
+        "rifle_fire": {"length": 0.1, "wrap": "once", "curves": [
+            {"path": "Barrel", "position": [[0, 0, 0.03, 0.35], [0.03, 0, 0.03, 0.31], [0.1, 0, 0.03, 0.35]]},
+            {"path": "Stock", "position": [[0, 0, 0, -0.1], [0.03, 0, 0, -0.14], [0.1, 0, 0, -0.1]]}]},
+        "rifle_reload": {"length": 1.0, "wrap": "once", "curves": [
+            {"path": "Magazine", "position": [[0, 0, -0.1, 0.12], [0.3, 0, -0.45, 0.12], [0.7, 0, -0.45, 0.12], [1.0, 0, -0.1, 0.12]]}]},
+    }
+
+
+def write_weapon_assets():
+    write("animators/rifle.json", rifle_graph())
+    write("templates/RifleRound.json", rifle_round())
+    # The rifle round's hit effect: a spark with a bullet-kit hit sound, which
+    # removes it and follows the stage sound setting like the kit's others.
+    write("templates/BulletHit.json", hit_sound("BulletHit", GROUND_HITS, 0.5,
+                                                [box_mesh("Spark", (0.06, 0.06, 0.06), [1, 0.8, 0.3, 1])]))
+    write("templates/FleshHit.json", hit_sound("FleshHit", FLESH_HITS, 1.0))
+    for v in range(3):
+        write(f"templates/DeadBody{v}.json", dead_body(v))
 
 
 # --- clips ----------------------------------------------------------------------------
@@ -519,12 +736,36 @@ def player_clips():
     }
 
 
+def body_step(length, drop, bob, sway=0.0, roll=0.0):
+    """One stride of the first-person body: lowered by `drop`, bobbing by
+    `bob`, swaying sideways by `sway` and rolling by `roll` degrees."""
+    return {"length": length, "wrap": "loop", "curves": [
+        {"path": "", "position": [[0, 0, -drop, 0], [length / 2, sway, -drop - bob, 0], [length, 0, -drop, 0]],
+         "rotation": [[0, 0, 0, roll], [length / 2, 0, 0, -roll], [length, 0, 0, roll]]}]}
+
+
+def movement_clips():
+    """The body clips of LeftMovement: crouching walks and runs each way.
+    Positive x plays the "Left" clips, as the movement code names them."""
+    return {
+        "Crouch_Forward_Aim": body_step(0.9, 0.06, 0.012),
+        "Run_Forward_Aim": body_step(0.5, 0.0, 0.03, roll=1.5),
+        "Crouch_Backwad_Aim": body_step(1.0, 0.06, 0.01),
+        "Run_Backward_Weapon": body_step(0.6, 0.0, 0.025, roll=1.0),
+        "Run_Left_Aim0": body_step(0.8, 0.02, 0.012, sway=0.015, roll=2.0),
+        "Run_Left_Aim": body_step(0.55, 0.0, 0.025, sway=0.03, roll=3.0),
+        "Run_Right_Aim0": body_step(0.8, 0.02, 0.012, sway=-0.015, roll=-2.0),
+        "Run_Right_Aim": body_step(0.55, 0.0, 0.025, sway=-0.03, roll=-3.0),
+    }
+
+
 def main():
     write("scenes/GamePlay.json", gameplay_scene())
     for name in ZOMBIES:
         write(f"templates/{name}.json", zombie_template(name))
-    for name, clip in {**zombie_clips(), **player_clips()}.items():
+    for name, clip in {**zombie_clips(), **player_clips(), **movement_clips(), **rifle_clips()}.items():
         write(f"clips/{name}.json", clip)
+    write_weapon_assets()
 
 
 if __name__ == "__main__":

@@ -50,11 +50,22 @@ audio::ClipInfo readClip(const std::filesystem::path& assetsDir, const std::stri
 
 // The audio of one world: the backend, the clips read so far, the audio
 // clock and the enabled listeners.
+bool g_useSoundDevice = false;
+
+std::unique_ptr<audio::Backend> makeBackend() {
+  if (g_useSoundDevice)
+    if (auto device = audio::makeOpenAlBackend()) return device;
+  auto silent = audio::makeNullBackend();
+  if (log::firstTime("audio-backend")) log::info("audio: ", silent->name(), " backend (sources keep their state, no sound)");
+  return silent;
+}
+
 class AudioService : public WorldService {
  public:
-  explicit AudioService(World& world) : world_(world), backend_(audio::makeNullBackend()) {
-    if (log::firstTime("audio-backend")) log::info("audio: ", backend_->name(), " backend (sources keep their state, no sound)");
+  explicit AudioService(World& world) : world_(world), backend_(makeBackend()) {
+    hook_ = world.addHook(FramePhase::FrameEnd, [this] { backend_->update(); });
   }
+  ~AudioService() override { world_.removeHook(hook_); }
 
   // Read once per path, so a broken file warns once.
   const audio::ClipInfo& clip(const AudioClip& clip) {
@@ -91,6 +102,7 @@ class AudioService : public WorldService {
 
  private:
   World& world_;
+  World::HookId hook_ = 0;
   std::unique_ptr<audio::Backend> backend_;
   std::unordered_map<std::string, audio::ClipInfo> clips_;
   bool paused_ = false;
@@ -142,7 +154,7 @@ void AudioSource::play() {
   const audio::ClipInfo& info = audio->clip(clip);
   remember(clip.path);
   playingUntil_ = audio->now() + playDuration(info.seconds, loop, pitch);
-  audio->backend().play(*this, info, audio::VoiceSettings{volume, pitch, loop, mute});
+  audio->backend().play(*this, info, audio::VoiceSettings{volume, 1, pitch, loop, mute});
 }
 
 void AudioSource::playOneShot(const AudioClip& shot, float volumeScale) {
@@ -154,7 +166,7 @@ void AudioSource::playOneShot(const AudioClip& shot, float volumeScale) {
   if (!audio) return;
   const audio::ClipInfo& info = audio->clip(shot);
   remember(shot.path);
-  audio->backend().playOneShot(*this, info, audio::VoiceSettings{volume * volumeScale, pitch, false, mute});
+  audio->backend().playOneShot(*this, info, audio::VoiceSettings{volume * volumeScale, volumeScale, pitch, false, mute});
 }
 
 void AudioSource::stop() {
@@ -195,6 +207,8 @@ bool paused() {
   const AudioService* audio = findAudio();
   return audio && audio->paused();
 }
+
+void useSoundDevice(bool on) { g_useSoundDevice = on; }
 
 float clipLength(const AudioClip& clip) {
   if (clip.empty()) return 0;

@@ -79,6 +79,11 @@ void setPaused(bool paused);
 bool paused();
 // Length of a clip in seconds at pitch 1, 0 when it cannot be read.
 float clipLength(const AudioClip& clip);
+// Worlds made after this call mix into the sound device (true; the game
+// with a window) or into the null backend (false, the default: headless
+// runs and tests). With no device the world runs silent, said once in the
+// log. Sounds are not placed in space: every source plays at the listener.
+void useSoundDevice(bool on);
 }  // namespace Audio
 
 }  // namespace engine

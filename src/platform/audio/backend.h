@@ -23,6 +23,7 @@ struct ClipInfo {
 
 struct VoiceSettings {
   float volume = 1;  // 0..1, already scaled for one-shots
+  float oneShotScale = 1;  // a one-shot's own scale, already in volume (a device backend follows later volume changes with it)
   float pitch = 1;
   bool loop = false;
   bool mute = false;  // plays on silently
@@ -40,8 +41,14 @@ class Backend {
   // The source is going away: free its voice.
   virtual void release(AudioSource& source) = 0;
   virtual void setPaused(bool paused) = 0;
+  // Once per frame: follow the sources' volume and mute, drop voices that
+  // have finished.
+  virtual void update() {}
 };
 
 std::unique_ptr<Backend> makeNullBackend();
+// The sound device through OpenAL, or null (with a warning) when no
+// device opens.
+std::unique_ptr<Backend> makeOpenAlBackend();
 
 }  // namespace engine::audio

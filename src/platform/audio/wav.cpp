@@ -1,6 +1,8 @@
 #include "platform/audio/wav.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -69,6 +71,7 @@ std::string readChunks(std::istream& in, std::uintmax_t fileBytes, WavFormat& ou
       haveFmt = true;
     } else if (chunk.is("data")) {
       out.dataBytes = std::min<std::uintmax_t>(chunk.size, fileBytes - at);
+      out.dataOffset = at;
       haveData = true;
     }
     // Chunks are padded to an even size.
@@ -77,6 +80,32 @@ std::string readChunks(std::istream& in, std::uintmax_t fileBytes, WavFormat& ou
   if (!haveFmt) return "it has no \"fmt \" chunk";
   if (!haveData) return "it has no \"data\" chunk";
   return {};
+}
+
+// One sample of `bits` at `p` as -1..1 (PCM 8 is unsigned, the rest signed).
+double sampleAt(const unsigned char* p, const WavFormat& f) {
+  if (f.isFloat) {
+    if (f.bitsPerSample == 32) {
+      float v;
+      std::memcpy(&v, p, sizeof v);
+      return v;
+    }
+    double v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  switch (f.bitsPerSample) {
+    case 8: return (p[0] - 128) / 128.0;
+    case 16: return static_cast<std::int16_t>(le16(p)) / 32768.0;
+    case 24: return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) << 8 | static_cast<std::uint32_t>(p[1]) << 16 |
+                                              static_cast<std::uint32_t>(p[2]) << 24) / 2147483648.0;
+    default: return static_cast<std::int32_t>(le32(p)) / 2147483648.0;
+  }
+}
+
+std::int16_t toInt16(double v) {
+  if (!(v == v)) return 0;  // NaN in a float file
+  return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 32767.0 / 32768.0) * 32768.0));
 }
 
 }  // namespace
@@ -99,6 +128,23 @@ WavHeader readWavHeader(const std::filesystem::path& file) {
   WavFormat format;
   if (auto problem = readChunks(in, fileBytes, format); !problem.empty()) return {std::nullopt, problem};
   return {format, {}};
+}
+
+WavSamples readWavSamples(const std::filesystem::path& file) {
+  WavHeader header = readWavHeader(file);
+  if (!header.format) return {std::nullopt, {}, header.error};
+  const WavFormat& f = *header.format;
+  const std::size_t frames = static_cast<std::size_t>(f.dataBytes / static_cast<std::uint64_t>(f.blockAlign));
+  std::vector<unsigned char> bytes(frames * static_cast<std::size_t>(f.blockAlign));
+  std::ifstream in(file, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(f.dataOffset));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    return {std::nullopt, {}, "its samples cannot be read"};
+  const std::size_t width = static_cast<std::size_t>(f.bitsPerSample / 8);
+  WavSamples out{f, {}, {}};
+  out.samples.resize(bytes.size() / width);
+  for (std::size_t i = 0; i < out.samples.size(); ++i) out.samples[i] = toInt16(sampleAt(&bytes[i * width], f));
+  return out;
 }
 
 }  // namespace engine::audio

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine::audio {
 
@@ -16,6 +17,7 @@ struct WavFormat {
   bool isFloat = false;
   int blockAlign = 0;        // bytes per frame
   std::uint64_t dataBytes = 0;  // sample bytes the file really holds (a short file is cut, not refused)
+  std::uint64_t dataOffset = 0;  // where they begin in the file
 
   double seconds() const;  // whole frames only
 };
@@ -30,5 +32,15 @@ struct WavHeader {
 // wrapper (0xFFFE). Chunks before, between and after "fmt " and "data"
 // are skipped.
 WavHeader readWavHeader(const std::filesystem::path& file);
+
+// The samples as signed 16-bit, interleaved by channel, converted from any
+// format readWavHeader accepts (floats clamped to -1..1), or the reason
+// the file cannot be used.
+struct WavSamples {
+  std::optional<WavFormat> format;
+  std::vector<std::int16_t> samples;
+  std::string error;
+};
+WavSamples readWavSamples(const std::filesystem::path& file);
 
 }  // namespace engine::audio

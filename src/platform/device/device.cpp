@@ -12,6 +12,7 @@ struct DeviceState {
   bool devMode = false;
   bool autoRotate = false;
   bool quitRequested = false;
+  bool keepScreenOn = false;
   std::optional<DateTime> clockOverride;
 };
 
@@ -189,5 +190,8 @@ bool Device::quitRequested() { return state().quitRequested; }
 void Device::clearQuitRequest() { state().quitRequested = false; }
 
 void Device::setClockOverride(std::optional<DateTime> fixed) { state().clockOverride = fixed; }
+
+void Device::setKeepScreenOn(bool on) { state().keepScreenOn = on; }
+bool Device::keepScreenOn() { return state().keepScreenOn; }
 
 }  // namespace engine

@@ -78,6 +78,11 @@ class Device {
   static bool quitRequested();
   static void clearQuitRequest();
 
+  // Keeps the screen from dimming or sleeping (sleep timeout: never); the
+  // window layer asks the system for it while this is set.
+  static void setKeepScreenOn(bool on);
+  static bool keepScreenOn();
+
   // Makes DateTime::now() return `fixed` (tests of time-based rules);
   // nullopt restores the device clock.
   static void setClockOverride(std::optional<DateTime> fixed);

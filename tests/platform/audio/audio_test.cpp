@@ -4,16 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_fixture.h"
+#include "platform/audio/wav.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/load_context.h"
@@ -22,110 +19,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using engine::AudioClip;
-using engine::AudioSource;
+using namespace audio_test;
 using Clips = std::vector<std::string>;
-
-constexpr double kEighth = 0.125;  // exact in binary: times add up without drift
-
-// What a test WAV file holds: a header over `frames` frames of silence.
-struct WavLayout {
-  std::uint16_t format = 1;  // 1 PCM, 3 float, 0xFFFE extensible
-  std::uint16_t channels = 1;
-  std::uint32_t sampleRate = 8000;
-  std::uint16_t bits = 16;
-  std::uint32_t frames = 8000;
-  std::uint16_t subFormat = 1;       // inside the extensible wrapper
-  bool oddChunkBeforeData = false;   // a 3-byte "LIST" chunk, padded to 4
-  std::uint32_t framesMissing = 0;   // the data chunk claims more than the file holds
-};
-
-void put16(std::string& out, std::uint16_t v) { out.append({char(v & 0xFF), char(v >> 8)}); }
-void put32(std::string& out, std::uint32_t v) {
-  put16(out, static_cast<std::uint16_t>(v & 0xFFFF));
-  put16(out, static_cast<std::uint16_t>(v >> 16));
-}
-void chunk(std::string& out, const char* id, const std::string& body) {
-  out.append(id, 4);
-  put32(out, static_cast<std::uint32_t>(body.size()));
-  out += body;
-  if (body.size() % 2) out.push_back('\0');
-}
-
-std::string wavBytes(const WavLayout& layout) {
-  const std::uint16_t blockAlign = static_cast<std::uint16_t>(layout.channels * layout.bits / 8);
-  std::string fmt;
-  put16(fmt, layout.format);
-  put16(fmt, layout.channels);
-  put32(fmt, layout.sampleRate);
-  put32(fmt, layout.sampleRate * blockAlign);
-  put16(fmt, blockAlign);
-  put16(fmt, layout.bits);
-  if (layout.format == 0xFFFE) {
-    put16(fmt, 22);  // extension size
-    put16(fmt, layout.bits);
-    put32(fmt, 0);  // channel mask
-    put16(fmt, layout.subFormat);
-    fmt.append(14, '\0');  // the rest of the sub-format GUID
-  }
-  std::string body = "WAVE";
-  chunk(body, "fmt ", fmt);
-  if (layout.oddChunkBeforeData) chunk(body, "LIST", "abc");
-  const std::uint32_t dataBytes = layout.frames * blockAlign;
-  body += "data";
-  put32(body, dataBytes + layout.framesMissing * blockAlign);
-  body.append(dataBytes, '\0');
-  std::string file = "RIFF";
-  put32(file, static_cast<std::uint32_t>(body.size()));
-  return file + body;
-}
-
-// A world whose assets folder is a fresh temporary directory.
-class AudioTest : public testing::Test {
- protected:
-  AudioTest() {
-    static std::atomic<int> serial{0};
-    assets_ = fs::temp_directory_path() / ("grimfield-audio-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    fs::create_directories(assets_ / "sounds");
-    world_ = std::make_unique<engine::World>(engine::WorldOptions{assets_});
-    engine::log::clearCaptured();
-  }
-  ~AudioTest() override {
-    world_.reset();
-    fs::remove_all(assets_);
-  }
-
-  AudioClip file(const std::string& name, const std::string& bytes) {
-    std::ofstream(assets_ / "sounds" / name, std::ios::binary) << bytes;
-    return AudioClip{"sounds/" + name};
-  }
-  AudioClip wav(const std::string& name, const WavLayout& layout) { return file(name, wavBytes(layout)); }
-  // A mono 8 kHz clip of that many seconds.
-  AudioClip clipOf(const std::string& name, double seconds) {
-    return wav(name, WavLayout{.frames = static_cast<std::uint32_t>(seconds * 8000)});
-  }
-
-  AudioSource& source(const std::string& name, const AudioClip& clip = {}) {
-    AudioSource& s = world_->createObject(name).addComponent<AudioSource>();
-    s.clip = clip;
-    return s;
-  }
-
-  void step(int frames, double seconds = kEighth) {
-    for (int i = 0; i < frames; ++i) world_->step(seconds);
-  }
-
-  static std::size_t warningsAbout(const std::string& text) {
-    const std::string& log = engine::log::captured();
-    std::size_t n = 0;
-    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
-    return n;
-  }
-
-  fs::path assets_;
-  std::unique_ptr<engine::World> world_;
-};
 
 TEST_F(AudioTest, ClipLengthComesFromTheWavHeader) {
   struct Case {
@@ -148,6 +43,36 @@ TEST_F(AudioTest, ClipLengthComesFromTheWavHeader) {
     EXPECT_FLOAT_EQ(engine::Audio::clipLength(wav(c.name, c.layout)), c.seconds);
   }
   EXPECT_EQ(warningsAbout("cannot be used"), 0u) << engine::log::captured();
+}
+
+TEST_F(AudioTest, SamplesReadAsSigned16BitFromEveryFormat) {
+  const float half = 0.5f;
+  const double halfDouble = -0.5;
+  std::string f32(4, '\0'), f64(8, '\0');
+  std::memcpy(f32.data(), &half, 4);
+  std::memcpy(f64.data(), &halfDouble, 8);
+  struct Case {
+    const char* name;
+    WavLayout layout;
+    std::vector<std::int16_t> expected;
+  } cases[] = {
+      {"pcm8.wav", {.bits = 8, .data = std::string{char(0xC0), char(0x00)}}, {16384, -32768}},
+      {"pcm16.wav", {.data = pcm16Bytes({1234, -32768})}, {1234, -32768}},
+      {"pcm24.wav", {.bits = 24, .data = std::string{0, 0, 0x40, 0, 0, char(0xC0)}}, {16384, -16384}},
+      {"pcm32.wav", {.bits = 32, .data = std::string{0, 0, 0, char(0x80), char(0xFF), char(0xFF), char(0xFF), 0x7F}},
+       {-32768, 32767}},
+      {"float32.wav", {.format = 3, .bits = 32, .data = f32}, {16384}},
+      {"float64_stereo.wav", {.format = 3, .channels = 2, .bits = 64, .data = f64 + f64}, {-16384, -16384}},
+  };
+  for (const Case& c : cases) {
+    const AudioClip clip = wav(c.name, c.layout);
+    const auto read = engine::audio::readWavSamples(assets_ / clip.path);
+    ASSERT_TRUE(read.format.has_value()) << c.name << ": " << read.error;
+    EXPECT_EQ(read.samples, c.expected) << c.name;
+  }
+  const auto missing = engine::audio::readWavSamples(assets_ / "sounds/none.wav");
+  EXPECT_FALSE(missing.format.has_value());
+  EXPECT_NE(missing.error.find("cannot open"), std::string::npos);
 }
 
 TEST_F(AudioTest, UnusableFilesHaveLengthZeroAndWarnOnceEach) {

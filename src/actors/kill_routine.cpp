@@ -1,0 +1,31 @@
+#include "actors/kill_routine.h"
+
+#include "actors/enemy_controller.h"
+#include "audio/sound_controller.h"
+#include "battle/battle_controller.h"
+#include "core/game_controller.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/game_object.h"
+
+void reportKill(KillWeapon weapon) {
+  GameController* battle = Game_Controller::Instance().ref_gameController.get();
+  if (!battle) return;
+  battle->UpdateGameStatus();
+  if (engine::World* world = engine::World::current()) world->service<KillTally>().add(weapon);
+}
+
+void killThroughHit(engine::GameObject& target, KillWeapon weapon) {
+  engine::GameObject& root = target.transform().root().gameObject();
+  engine::GameObject& withCollider = target.getComponent<engine::BoxCollider>() ? target : root;
+  if (auto* box = withCollider.getComponent<engine::BoxCollider>()) box->setEnabled(false);
+  GameController::addScore = true;
+  if (auto* zombie = root.getComponent<EnemyController>()) zombie->canEnemyDie();
+  reportKill(weapon);
+}
+
+void playKillVoice(KillVoice voice) {
+  Sound_Controller* sound = Game_Controller::Instance().ref_soundController.get();
+  if (!sound) return;
+  if (voice == KillVoice::Death) sound->playDeathVoice();
+  else sound->playDogVoice();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The one kill routine of the player's weapons (the centre shot and the
+// rifle's rounds), and the tally of reported kills by weapon.
+
+#include "platform/scene/world.h"
+
+namespace engine {
+class GameObject;
+}
+
+enum class KillWeapon { CentreShot, Rifle, DamageHandler, Count };
+
+// Kills reported to the battle controller in this world, by weapon; the
+// autoplay summary reads it.
+class KillTally : public engine::WorldService {
+ public:
+  explicit KillTally(engine::World&) {}
+  void add(KillWeapon weapon) { ++counts_[static_cast<int>(weapon)]; }
+  int of(KillWeapon weapon) const { return counts_[static_cast<int>(weapon)]; }
+
+ private:
+  int counts_[static_cast<int>(KillWeapon::Count)] = {};
+};
+
+// `target` was hit (a zombie part or its root): the box collider of the
+// part, or of the root when the part has none, is disabled for good; the
+// next kill earns score; the root's EnemyController dies; the battle
+// controller counts the kill.
+void killThroughHit(engine::GameObject& target, KillWeapon weapon);
+
+// Counts one kill of `weapon` with the hub's battle controller, when there is one.
+void reportKill(KillWeapon weapon);
+
+// The voice after a kill, on the hub's sound controller when there is one.
+enum class KillVoice { Death, Dog };
+void playKillVoice(KillVoice voice);

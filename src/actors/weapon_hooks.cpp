@@ -1,0 +1,72 @@
+#include "actors/weapon_hooks.h"
+
+#include <string_view>
+
+#include "actors/enemy_controller.h"
+#include "actors/kill_routine.h"
+#include "battle/battle_controller.h"
+#include "core/game_controller.h"
+#include "core/keys.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/reflect.h"
+#include "platform/scene/world.h"
+#include "platform/weapons/kit_settings.h"
+
+ENGINE_REFLECT(BasicInputExample) { r.op("Gun_Fire", &BasicInputExample::Gun_Fire); }
+
+ENGINE_REFLECT(ZombieRound) {}
+
+ENGINE_REFLECT(EnemyDamageHandler) { r.field("EnemySoldier", &EnemyDamageHandler::EnemySoldier); }
+
+namespace {
+
+const std::string& rootName(engine::GameObject& o) { return o.transform().root().gameObject().name(); }
+
+}  // namespace
+
+void BasicInputExample::Gun_Fire() {
+  GameController* battle = Game_Controller::Instance().ref_gameController.get();
+  if (battle && battle->is_GameEventComplete) return;
+  if (!launcher) return;
+  launcher->Fire();
+}
+
+// Unlike the centre shot, a round does not know "Zombie_4(Clone)".
+void ZombieRound::DamageTarget(engine::GameObject& target) {
+  const std::string_view name = rootName(target);
+  if (name == "zdog_fbx(Clone)") {
+    commmonDamage(target);
+    playKillVoice(KillVoice::Dog);
+  } else if (name == "MaleZombie(Clone)" || name == "Zombie_3(Clone)") {
+    commmonDamage(target);
+    playKillVoice(KillVoice::Death);
+  }
+  engine::World::current()->destroy(gameObject());
+}
+
+void ZombieRound::commmonDamage(engine::GameObject& target) { killThroughHit(target, KillWeapon::Rifle); }
+
+void EnemyDamageHandler::reportDeath() {
+  if (gameObject().name() == "GrenadeLive(Clone)") return;  // a grenade's end is no kill
+  if (auto* box = gameObject().getComponent<engine::BoxCollider>()) box->setEnabled(false);
+  GameController::addScore = true;
+  const std::string_view root = rootName(gameObject());
+  if (root == "zdog_fbx(Clone)") playKillVoice(KillVoice::Dog);
+  else if (root == "MaleZombie(Clone)") playKillVoice(KillVoice::Death);
+  EnemyController* zombie = EnemySoldier ? EnemySoldier->getComponentInChildren<EnemyController>() : nullptr;
+  if (root == "Idle_Terrorist_1.0") {
+    if (zombie) zombie->canEnemyDie();
+    playKillVoice(KillVoice::Death);
+    return;
+  }
+  if (!zombie) return;
+  zombie->canEnemyDie();
+  reportKill(KillWeapon::DamageHandler);
+}
+
+void installWeaponKitSettings() {
+  auto& settings = engine::weaponKitSettings();
+  settings.bulletKitSoundOn = [] { return keys::read(keys::enableSound) == 1; };
+  settings.lookSensitivity = [] { return keys::read(keys::Rotation_Sensitivity); };
+}

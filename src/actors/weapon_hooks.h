@@ -1,0 +1,39 @@
+#pragma once
+// The game's side of the weapon kits: the rifle's fire operation that
+// refuses once the player has died, the rifle round that kills zombies
+// through the shared kill routine, the damage handler that reports its
+// enemy's death to the battle, the bullet-kit receivers by body part, and
+// the two settings the kits take from the preference store.
+
+#include "platform/core/object.h"
+#include "platform/weapons/bullet_kit.h"
+#include "platform/weapons/first_person_kit.h"
+#include "platform/weapons/rifle_kit.h"
+
+// The rifle kit's input component on the player's rifle.
+class BasicInputExample : public engine::RifleInput {
+  ENGINE_COMPONENT(BasicInputExample, engine::RifleInput)
+  // One shot, unless the player has died (a won battle still fires).
+  void Gun_Fire();
+};
+
+// The ammunition base of the player's rifle rounds.
+class ZombieRound : public engine::RifleAmmunition {
+  ENGINE_COMPONENT(ZombieRound, engine::RifleAmmunition)
+  // Kills a zombie recognised by its root's name; the round is destroyed.
+  void DamageTarget(engine::GameObject& target) override;
+  void commmonDamage(engine::GameObject& target);
+};
+
+// The first-person kit's damage handler on enemies and live grenades.
+class EnemyDamageHandler : public engine::DamageHandler {
+  ENGINE_COMPONENT(EnemyDamageHandler, engine::DamageHandler)
+  engine::Ref<engine::GameObject> EnemySoldier;  // its EnemyController dies with this handler
+
+ protected:
+  void reportDeath() override;
+};
+
+// Fills the kits' settings hooks from the stored "enableSound" and
+// "Rotation_Sensitivity"; run once at start-up.
+void installWeaponKitSettings();

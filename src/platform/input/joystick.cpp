@@ -1,0 +1,206 @@
+#include "platform/input/joystick.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/input.h"
+#include "platform/render/screen.h"
+#include "platform/scene/reflect.h"
+
+namespace engine {
+
+namespace {
+
+template <class E> struct NamedValue {
+  const char* name;
+  E value;
+};
+
+// Scene files name the choice ("wasd"); an unknown name fails the load.
+template <class E, std::size_t N>
+void readNamed(E& out, const nlohmann::json& j, LoadContext& ctx, const NamedValue<E> (&names)[N]) {
+  std::string expected;
+  for (const auto& n : names) expected += std::string(expected.empty() ? "" : ", ") + "\"" + n.name + "\"";
+  if (!j.is_string()) ctx.fail("expected one of " + expected + ", got " + jsonTypeName(j));
+  for (const auto& n : names)
+    if (j.get<std::string>() == n.name) {
+      out = n.value;
+      return;
+    }
+  ctx.fail("expected one of " + expected + ", got \"" + j.get<std::string>() + "\"");
+}
+
+constexpr NamedValue<input::JoystickKeys> kKeyNames[] = {
+    {"none", input::JoystickKeys::None}, {"wasd", input::JoystickKeys::Wasd}, {"arrows", input::JoystickKeys::Arrows}};
+constexpr NamedValue<input::JoystickStick> kStickNames[] = {
+    {"none", input::JoystickStick::None}, {"left", input::JoystickStick::Left}, {"right", input::JoystickStick::Right}};
+
+}  // namespace
+
+template <> struct FieldCodec<input::JoystickKeys> {
+  static void read(input::JoystickKeys& out, const nlohmann::json& j, LoadContext& ctx) { readNamed(out, j, ctx, kKeyNames); }
+};
+template <> struct FieldCodec<input::JoystickStick> {
+  static void read(input::JoystickStick& out, const nlohmann::json& j, LoadContext& ctx) { readNamed(out, j, ctx, kStickNames); }
+};
+
+}  // namespace engine
+
+namespace engine::input {
+
+ENGINE_REFLECT(Joystick) {
+  r.field("regionMin", &Joystick::regionMin);
+  r.field("regionMax", &Joystick::regionMax);
+  r.field("restAnchor", &Joystick::restAnchor);
+  r.field("restOffset", &Joystick::restOffset);
+  r.field("radius", &Joystick::radius);
+  r.field("deadZone", &Joystick::deadZone);
+  r.field("floating", &Joystick::floating);
+  r.field("keys", &Joystick::keys);
+  r.field("stick", &Joystick::stick);
+}
+
+namespace {
+
+constexpr float kMaxDeadZone = 0.95f;
+constexpr float kMinRadiusPixels = 1;
+
+float pressedAmount(const Input& in, Key key) { return in.keyHeld(key) ? 1.0f : 0.0f; }
+
+Vec2 screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+
+}  // namespace
+
+Vec2 Joystick::shape(Vec2 raw, float deadZone) {
+  const float zone = std::clamp(deadZone, 0.0f, kMaxDeadZone);
+  const float length = std::sqrt(raw.x * raw.x + raw.y * raw.y);
+  // Also false for NaN; a length of 0 never reaches the division.
+  if (!(length > zone) || !std::isfinite(length)) return {0, 0};
+  const Vec2 direction = raw / length;
+  return direction * ((std::min(length, 1.0f) - zone) / (1 - zone));
+}
+
+void Joystick::Update() {
+  const Input* in = Input::current();
+  if (!in) return;
+  const Source before = source_;
+  followTouch();
+  if (source_ != Source::Touch) claimTouch();
+  Vec2 raw{0, 0};
+  if (source_ == Source::Touch) {
+    raw = touchDeflection();
+  } else if (raw = keyDeflection(); raw != Vec2(0, 0)) {
+    source_ = Source::Keys;
+  } else {
+    raw = stickDeflection();
+    source_ = shape(raw, deadZone) != Vec2(0, 0) ? Source::Stick : Source::None;
+  }
+  axes_ = shape(raw, deadZone);
+  if (source_ == Source::None) {
+    if (before != Source::None) raise(moveEnded);
+  } else if (axes_ != Vec2(0, 0)) {
+    raise(moved);
+  }
+}
+
+void Joystick::OnEnable() { enabled_.emplace_back(this); }
+
+void Joystick::OnDisable() {
+  std::erase_if(enabled_, [this](const Ref<Joystick>& j) { return !j || j.get() == this; });
+  if (held()) release();
+}
+
+void Joystick::release() {
+  source_ = Source::None;
+  axes_ = {0, 0};
+  raise(moveEnded);
+}
+
+void Joystick::raise(Event<const JoystickMove&>& event) { event.raise(JoystickMove{gameObject().name(), axes_}); }
+
+// A touch held so far stays ours until it ends; then the joystick lets go.
+void Joystick::followTouch() {
+  if (source_ != Source::Touch) return;
+  const Input* in = Input::current();
+  const Touch* t = in->touch(touchId_);
+  if (!t || t->isOver()) source_ = Source::None;
+}
+
+void Joystick::claimTouch() {
+  Input* in = Input::current();
+  for (const Touch& t : in->touches()) {
+    if (t.phase != Phase::Began || t.owner != Owner::None || !inRegion(t.startPosition)) continue;
+    if (!in->claim(t.id, Owner::Joystick)) continue;
+    source_ = Source::Touch;
+    touchId_ = t.id;
+    base_ = floating ? t.startPosition : restCentre();
+    return;
+  }
+}
+
+Vec2 Joystick::touchDeflection() const {
+  const Touch* t = Input::current()->touch(touchId_);
+  const Vec2 offset = (t->position - base_) / radiusPixels();
+  return {offset.x, -offset.y};  // screen y grows downward
+}
+
+Vec2 Joystick::keyDeflection() const {
+  const Input& in = *Input::current();
+  switch (keys) {
+    case JoystickKeys::Wasd:
+      return {pressedAmount(in, Key::D) - pressedAmount(in, Key::A), pressedAmount(in, Key::W) - pressedAmount(in, Key::S)};
+    case JoystickKeys::Arrows:
+      return {pressedAmount(in, Key::Right) - pressedAmount(in, Key::Left), pressedAmount(in, Key::Up) - pressedAmount(in, Key::Down)};
+    case JoystickKeys::None:
+      break;
+  }
+  return {0, 0};
+}
+
+Vec2 Joystick::stickDeflection() const {
+  const Input& in = *Input::current();
+  switch (stick) {
+    case JoystickStick::Left:
+      return {in.axis(Axis::LeftX), in.axis(Axis::LeftY)};
+    case JoystickStick::Right:
+      return {in.axis(Axis::RightX), in.axis(Axis::RightY)};
+    case JoystickStick::None:
+      break;
+  }
+  return {0, 0};
+}
+
+float Joystick::radiusPixels() const {
+  const float pixels = radius * static_cast<float>(Screen::height());
+  return std::isfinite(pixels) ? std::max(pixels, kMinRadiusPixels) : kMinRadiusPixels;
+}
+
+Vec2 Joystick::restCentre() const {
+  const Vec2 size = screenSize();
+  return restAnchor * size + Vec2(restOffset.x, -restOffset.y) * size.y;
+}
+
+bool Joystick::inRegion(Vec2 p) const {
+  const Vec2 size = screenSize();
+  const Vec2 lo = regionMin * size, hi = regionMax * size;
+  return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
+}
+
+JoystickView Joystick::view() const {
+  JoystickView v;
+  v.visible = isActiveAndEnabled();
+  v.held = held();
+  v.baseCentre = source_ == Source::Touch ? base_ : restCentre();
+  v.radius = radiusPixels();
+  v.knob = v.baseCentre + Vec2(axes_.x, -axes_.y) * v.radius;
+  return v;
+}
+
+std::vector<Joystick*> Joystick::enabledJoysticks() {
+  std::vector<Joystick*> out;
+  for (const Ref<Joystick>& j : enabled_)
+    if (j && j->isActiveAndEnabled()) out.push_back(j.get());
+  return out;
+}
+
+}  // namespace engine::input

@@ -1,0 +1,106 @@
+#include "platform/weapons/first_person_kit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/input.h"
+#include "platform/scene/game_object.h"
+#include "platform/audio/audio_clip_codec.h"
+#include "platform/scene/reflect.h"
+#include "platform/scene/world.h"
+#include "platform/weapons/kit_settings.h"
+
+namespace engine {
+
+ENGINE_REFLECT(TouchLook) {
+  r.field("RotationSensitivity", &TouchLook::RotationSensitivity);
+  r.field("degreesPerPixel", &TouchLook::degreesPerPixel);
+  r.field("minPitch", &TouchLook::minPitch);
+  r.field("maxPitch", &TouchLook::maxPitch);
+  r.field("yawTarget", &TouchLook::yawTarget);
+  r.field("pitchTarget", &TouchLook::pitchTarget);
+}
+
+ENGINE_REFLECT(DamageHandler) {
+  r.field("health", &DamageHandler::health);
+  r.field("deathSound", &DamageHandler::deathSound);
+  r.field("deathObjects", &DamageHandler::deathObjects);
+  r.field("destroyOnDeath", &DamageHandler::destroyOnDeath);
+  r.op("ApplyDamage", &DamageHandler::ApplyDamage);
+  r.op("Die", &DamageHandler::Die);
+}
+
+// --- TouchLook ----------------------------------------------------------------------
+
+void TouchLook::Start() {
+  if (const auto& sensitivity = weaponKitSettings().lookSensitivity) RotationSensitivity = Vec2(sensitivity());
+  if (!yawTarget) yawTarget = Ref<GameObject>(gameObject());
+  if (!pitchTarget) pitchTarget = Ref<GameObject>(gameObject());
+  pitch_ = std::remainder(pitchTarget->transform().localEulerAngles().x, 360.0f);
+}
+
+void TouchLook::LateUpdate() {
+  input::Input* in = input::Input::current();
+  if (!in) return;
+  if (touchId_ && !in->touch(*touchId_)) touchId_.reset();
+  if (!touchId_) {
+    for (const input::Touch& t : in->touches())
+      if (t.phase == input::Phase::Began && t.owner == input::Owner::None && in->claim(t.id, input::Owner::Look)) {
+        touchId_ = t.id;
+        break;
+      }
+  }
+  followFinger();
+}
+
+void TouchLook::followFinger() {
+  if (!touchId_) return;
+  const input::Touch* t = input::Input::current()->touch(*touchId_);
+  if (!t || t->isOver()) {
+    touchId_.reset();
+    return;
+  }
+  turnBy(t->delta);
+}
+
+void TouchLook::turnBy(const Vec2& pixels) {
+  if (pixels == Vec2(0)) return;
+  if (yawTarget) yawTarget->transform().rotate(axis::up, pixels.x * RotationSensitivity.x * degreesPerPixel, Space::World);
+  pitch_ = std::clamp(pitch_ + pixels.y * RotationSensitivity.y * degreesPerPixel, minPitch, maxPitch);
+  if (pitchTarget) {
+    Vec3 angles = pitchTarget->transform().localEulerAngles();
+    angles.x = pitch_;
+    pitchTarget->transform().setLocalEulerAngles(angles);
+  }
+}
+
+// --- DamageHandler ------------------------------------------------------------------
+
+void DamageHandler::ApplyDamage(float amount) {
+  if (dead_ || !isActiveAndEnabled()) return;
+  health -= amount;
+  if (health <= 0) Die();
+}
+
+void DamageHandler::Die() {
+  if (dead_ || !isActiveAndEnabled()) return;
+  dead_ = true;
+  playDeathSound();
+  reportDeath();
+  leaveDeathObjects();
+  if (destroyOnDeath) World::current()->destroy(gameObject());
+  else gameObject().setActive(false);
+}
+
+void DamageHandler::playDeathSound() {
+  auto* source = gameObject().getComponent<AudioSource>();
+  if (source && !deathSound.empty()) source->playOneShot(deathSound);
+}
+
+void DamageHandler::leaveDeathObjects() {
+  World* world = World::current();
+  for (const TemplateRef& object : deathObjects)
+    if (object) world->instantiate(*object, transform().position(), transform().rotation());
+}
+
+}  // namespace engine
