@@ -5,9 +5,11 @@
 
 #include "battle/battle_controller.h"
 #include "battle/game_play_canvas_panel.h"
+#include "battle/tutorial_game.h"
 #include "core/game_controller.h"
 #include "core/keys.h"
 #include "platform/input/input.h"
+#include "platform/input/joystick.h"
 #include "platform/render/screen.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_system.h"
@@ -66,6 +68,23 @@ TEST_F(HudSceneTest, TheBattleButtonsStayOnScreenAndApartFromFourByThreeToTwenty
     }
     EXPECT_FALSE(overlap(rectOf("Canvas/HealthBar"), rectOf("Canvas/PauseButton")));
   }
+}
+
+TEST_F(HudSceneTest, AThumbOnTheFireButtonNeverMovesTheRightJoystick) {
+  object("Tutorial").getComponent<Tutorial_Game>()->skipTutorials();  // the battle starts: joysticks on
+  run(0.2);
+  auto& right = *object("Canvas/Joysticks/Move_Turn_Joystick_Right").getComponent<engine::input::Joystick>();
+  auto& input = world.service<engine::input::Input>();
+  const Rect fire = rectOf("Canvas/FireButton");
+  input.touchDown(3, {fire.x + fire.width / 2, fire.y + fire.height / 2});
+  frame();
+  input.touchMove(3, {fire.x - 200, fire.y - 100});
+  frame();
+  EXPECT_FALSE(right.held());
+  EXPECT_EQ(input.touch(3)->owner, engine::input::Owner::Ui);
+  input.touchDown(4, {fire.x - 200, fire.y});  // the same region, on no widget
+  frame();
+  EXPECT_TRUE(right.held());
 }
 
 TEST_F(HudSceneTest, PauseAndResumeByTaps) {
