@@ -10,6 +10,8 @@ packages=(
   libbullet-dev librecast-dev
   libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libepoxy-dev libstb-dev libgl1-mesa-dri xvfb xauth
+  fonts-dejavu-core fonts-noto-cjk
 )
 
 sudo_if_needed() {

@@ -29,6 +29,18 @@ bool parsePositiveSeconds(const std::string& text, double& out) {
   return true;
 }
 
+bool parseSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  std::uint64_t w = 0, h = 0;
+  if (!parseUnsigned(text.substr(0, x), w) || !parseUnsigned(text.substr(x + 1), h)) return false;
+  constexpr std::uint64_t kMinSide = 64, kMaxSide = 16384;  // pixels
+  if (w < kMinSide || h < kMinSide || w > kMaxSide || h > kMaxSide) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
 using ValueReader = std::function<std::string(Options&, const std::string&)>;
 
 const std::map<std::string, ValueReader>& valueFlags() {
@@ -73,6 +85,25 @@ const std::map<std::string, ValueReader>& valueFlags() {
          else return "--autoplay takes no value or =idle, not \"" + v + "\"";
          return {};
        }},
+      {"--size",
+       [](Options& o, const std::string& v) -> std::string {
+         if (!parseSize(v, o.width, o.height)) return "--size needs WIDTHxHEIGHT in pixels, each 64 to 16384, not \"" + v + "\"";
+         return {};
+       }},
+      {"--screenshot",
+       [](Options& o, const std::string& v) -> std::string {
+         double t = 0;
+         if (v != "0" && !parsePositiveSeconds(v, t)) return "--screenshot needs a game time in seconds, 0 or more, not \"" + v + "\"";
+         o.screenshots.push_back({t, {}});
+         return {};
+       }},
+      {"--out",
+       [](Options& o, const std::string& v) -> std::string {
+         if (v.empty()) return "--out needs a file name";
+         if (o.screenshots.empty() || !o.screenshots.back().out.empty()) return "--out " + v + " follows no --screenshot T";
+         o.screenshots.back().out = v;
+         return {};
+       }},
       {"--seconds",
        [](Options& o, const std::string& v) -> std::string {
          double s;
@@ -88,10 +119,19 @@ const std::map<std::string, std::function<void(Options&)>>& switches() {
   static const std::map<std::string, std::function<void(Options&)>> flags{
       {"--headless", [](Options& o) { o.headless = true; }},
       {"--dev", [](Options& o) { o.dev = true; }},
+      {"--fullscreen", [](Options& o) { o.fullscreen = true; }},
+      {"--no-vsync", [](Options& o) { o.vsync = false; }},
       {"--help", [](Options& o) { o.help = true; }},
       {"-h", [](Options& o) { o.help = true; }},
   };
   return flags;
+}
+
+std::string checkScreenshots(const Options& o) {
+  for (const Options::Screenshot& shot : o.screenshots)
+    if (shot.out.empty()) return "--screenshot " + std::to_string(shot.time) + " needs an --out FILE after it";
+  if (!o.screenshots.empty() && o.headless) return "--screenshot needs a window: leave out --headless (use xvfb-run or SDL_VIDEODRIVER=offscreen)";
+  return {};
 }
 
 }  // namespace
@@ -132,6 +172,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
       return result;
     }
   }
+  result.error = checkScreenshots(result.options);
   return result;
 }
 
@@ -147,8 +188,17 @@ std::string usage() {
          "  --level N         the level a battle plays when started here (default 1)\n"
          "  --autoplay[=idle] a bot plays the battle (idle: it never fires), prints a\n"
          "                    summary line at the end and exits\n"
+         "  --size WxH        window size in pixels (default 1280x720)\n"
+         "  --fullscreen      fill the screen\n"
+         "  --no-vsync        do not wait for the display between frames\n"
+         "  --screenshot T --out FILE\n"
+         "                    save the frame shown at game time T seconds as a PNG;\n"
+         "                    repeat the pair for more frames. The run then steps a\n"
+         "                    fixed 1/60 s per frame and ends after the last one.\n"
+         "                    Works under xvfb-run and with SDL_VIDEODRIVER=offscreen.\n"
          "  --dev             development mode: debug lines in the log\n"
-         "  --help            show this text\n";
+         "  --help            show this text\n"
+         "In the window: F3 shows frames per second and milliseconds per frame.\n";
 }
 
 std::filesystem::path defaultDataDir() {

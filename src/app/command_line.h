@@ -20,6 +20,20 @@ struct Options {
   bool help = false;
   int level = 1;  // the level a battle started from the command line plays
   enum class Autoplay { Off, Fire, Idle } autoplay = Autoplay::Off;
+
+  // The window (ignored when headless).
+  int width = 1280;  // pixels; --size WxH
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;  // --no-vsync turns it off (benchmarks)
+  // Frames to save: each --screenshot T takes the next --out FILE. With any
+  // of them the run steps a fixed 1/60 s per frame, so a seed gives the
+  // same pictures, and ends after the last one.
+  struct Screenshot {
+    double time = 0;  // seconds of game time, 0 or more
+    std::filesystem::path out;
+  };
+  std::vector<Screenshot> screenshots;
 };
 
 struct ParsedCommandLine {

@@ -34,6 +34,7 @@
 #include "platform/nav/nav.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/render/lighting.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/type_info.h"
 #include "platform/ui/button.h"
@@ -64,6 +65,8 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::LineRenderer>();
   registry.add<engine::ui::Canvas>();
   registry.add<engine::ui::RectTransform>();
+  registry.add<engine::Light>();
+  registry.add<engine::RenderSettings>();
   registry.add<engine::ui::Text>();
   registry.add<engine::ui::Image>();
   registry.add<engine::ui::Button>();

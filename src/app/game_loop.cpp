@@ -1,12 +1,11 @@
 #include "app/game_loop.h"
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
-#include <thread>
 
 #include "app/autoplay.h"
 #include "app/components.h"
+#include "app/window_loop.h"
 #include "core/game_controller.h"
 #include "platform/audio/audio.h"
 #include "platform/core/random.h"
@@ -42,22 +41,12 @@ bool runIsOver(const Options& options, engine::Clock& clock) {
   return false;
 }
 
-// Headless: a fixed frame time, as fast as it goes. Otherwise real time,
-// paced to 60 frames per second.
-void runFrames(const Options& options, engine::World& world) {
-  using Steady = std::chrono::steady_clock;
-  auto last = Steady::now();
-  while (!runIsOver(options, world.clock())) {
-    if (options.headless) {
-      world.step(kFrameSeconds);
-      continue;
-    }
-    const auto due = last + std::chrono::duration<double>(kFrameSeconds);
-    std::this_thread::sleep_until(due);
-    const auto now = Steady::now();
-    world.step(std::chrono::duration<double>(now - last).count());
-    last = now;
-  }
+// Headless: a fixed frame time, as fast as it goes. With a window, the
+// window's loop.
+int runFrames(const Options& options, engine::World& world, WindowLoop* window) {
+  if (window) return window->run([&] { return runIsOver(options, world.clock()); });
+  while (!runIsOver(options, world.clock())) world.step(kFrameSeconds);
+  return 0;
 }
 
 void addAutoplay(const Options& options, engine::World& world) {
@@ -81,7 +70,6 @@ int runGame(const Options& options) {
   auto store = engine::openPrefStore(dataDir / "prefs.db");
   engine::Prefs::use(store.get());
   registerComponents();
-  if (!options.headless) engine::log::info("no window in this build yet: running the loop without one");
   engine::Audio::useSoundDevice(!options.headless);
 
   int status = 0;
@@ -90,11 +78,14 @@ int runGame(const Options& options) {
     world.addHook(engine::FramePhase::FrameEnd, [] { engine::Prefs::commit(); });
     Game_Controller::Instance().selected_Level = options.level;
     addAutoplay(options, world);
-    if (auto error = world.loadSceneNow(options.scene)) {
+    std::unique_ptr<WindowLoop> window;
+    if (!options.headless && !(window = WindowLoop::open(options, world))) {
+      status = 1;
+    } else if (auto error = world.loadSceneNow(options.scene)) {
       engine::log::error("cannot start: ", *error);
       status = 1;
     } else {
-      runFrames(options, world);
+      status = runFrames(options, world, window.get());
       engine::log::info("stopped after ", world.clock().frameCount(), " frames, ", world.clock().realtimeSinceStartup(),
                         " s");
     }

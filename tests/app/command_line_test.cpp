@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/command_line.h"
 
 TEST(CommandLine, ReadsEveryFlagInBothSpellings) {
@@ -24,4 +27,49 @@ TEST(CommandLine, DefaultsStartTheSplashWithoutLimits) {
   EXPECT_FALSE(parsed.options.frames);
   EXPECT_FALSE(parsed.options.seconds);
   EXPECT_FALSE(parsed.options.seed);
+}
+
+TEST(CommandLine, ReadsTheWindowFlags) {
+  const auto defaults = app::parseCommandLine({});
+  EXPECT_EQ(defaults.options.width, 1280);
+  EXPECT_EQ(defaults.options.height, 720);
+  EXPECT_FALSE(defaults.options.fullscreen);
+  EXPECT_TRUE(defaults.options.vsync);
+
+  const auto parsed = app::parseCommandLine({"--size", "800x600", "--fullscreen", "--no-vsync"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.width, 800);
+  EXPECT_EQ(parsed.options.height, 600);
+  EXPECT_TRUE(parsed.options.fullscreen);
+  EXPECT_FALSE(parsed.options.vsync);
+}
+
+TEST(CommandLine, EachScreenshotTakesTheOutFileAfterIt) {
+  const auto parsed = app::parseCommandLine({"--screenshot", "12", "--out", "a.png", "--screenshot=0", "--out=b.png"});
+  ASSERT_EQ(parsed.error, "");
+  ASSERT_EQ(parsed.options.screenshots.size(), 2u);
+  EXPECT_DOUBLE_EQ(parsed.options.screenshots[0].time, 12);
+  EXPECT_EQ(parsed.options.screenshots[0].out, "a.png");
+  EXPECT_DOUBLE_EQ(parsed.options.screenshots[1].time, 0);
+  EXPECT_EQ(parsed.options.screenshots[1].out, "b.png");
+}
+
+TEST(CommandLine, RefusesBadWindowAndScreenshotFlags) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--size", "800"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "10x10"}, "each 64 to 16384"},
+      {{"--size", "axb"}, "--size needs WIDTHxHEIGHT"},
+      {{"--screenshot", "-1", "--out", "a.png"}, "--screenshot needs a game time"},
+      {{"--screenshot", "3"}, "needs an --out FILE after it"},
+      {{"--out", "a.png"}, "follows no --screenshot"},
+      {{"--screenshot", "1", "--out", "a.png", "--out", "b.png"}, "follows no --screenshot"},
+      {{"--headless", "--screenshot", "1", "--out", "a.png"}, "--screenshot needs a window"},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = app::parseCommandLine(c.args);
+    EXPECT_NE(parsed.error.find(c.says), std::string::npos) << c.args[0] << ": " << parsed.error;
+  }
 }

@@ -13,6 +13,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/render/image_file.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,9 +24,9 @@ struct RunResult {
   std::string output;
 };
 
-RunResult runGrimfield(const std::string& args) {
+RunResult runGrimfield(const std::string& args, const std::string& environment = "") {
   RunResult run;
-  const std::string command = std::string(GRIMFIELD_EXE) + " " + args + " 2>&1";
+  const std::string command = environment + std::string(GRIMFIELD_EXE) + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[4096];
@@ -90,7 +92,8 @@ TEST(Executable, BadCommandLinesAreRefusedWithStatusTwo) {
 TEST(Executable, HelpListsEveryFlag) {
   const RunResult run = runGrimfield("--help");
   EXPECT_EQ(run.status, 0);
-  for (const char* flag : {"--headless", "--scene", "--seed", "--data-dir", "--frames", "--seconds", "--dev", "--help"})
+  for (const char* flag : {"--headless", "--scene", "--seed", "--data-dir", "--frames", "--seconds", "--dev", "--help",
+                           "--size", "--fullscreen", "--no-vsync", "--screenshot", "--out"})
     EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 
@@ -153,4 +156,39 @@ TEST(Executable, TheAutoplayBattleUsesTheRifleAndItsSummarySaysHowManyKillsEachW
   const int kills = std::stoi(m[1]), centre = std::stoi(m[2]), rifle = std::stoi(m[3]);
   EXPECT_GT(rifle, 0) << m[0];
   EXPECT_EQ(centre + rifle, kills) << m[0];
+}
+
+// With no X display the offscreen driver gives the window, as on CI.
+std::string windowDriver() {
+  const char* display = std::getenv("DISPLAY");
+  return display && *display ? "" : "SDL_VIDEODRIVER=offscreen ";
+}
+
+TEST(Executable, ScreenshotsSaveTheFramesAtTheirGameTimesThenTheRunEnds) {
+  const fs::path dir = freshDir("shots");
+  const RunResult run = runGrimfield("--scene GamePlay --seed 3 --size 320x180 --screenshot 1 --out " + (dir / "b.png").string() +
+                                     " --screenshot 0.5 --out " + (dir / "a.png").string() + " --data-dir " + dir.string(),
+                                     windowDriver());
+  if (run.output.find("no window") != std::string::npos) GTEST_SKIP() << "no window can be made here: " << run.output;
+  EXPECT_EQ(run.status, 0) << run.output;
+  for (const char* name : {"a.png", "b.png"}) {
+    const auto image = engine::render::readImage(dir / name);
+    ASSERT_EQ(image.error, "") << name;
+    EXPECT_EQ(image.image.width, 320);
+    EXPECT_EQ(image.image.height, 180);
+  }
+  EXPECT_NE(run.output.find("screenshot at game time 0.5"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("stopped after 60 frames"), std::string::npos) << "1 s at the fixed 1/60 s: " << run.output;
+  fs::remove_all(dir);
+}
+
+TEST(Executable, AScreenshotTheRunEndsBeforeFailsTheRun) {
+  const fs::path dir = freshDir("late-shot");
+  const RunResult run = runGrimfield("--scene GamePlay --size 320x180 --frames 10 --screenshot 5 --out " +
+                                     (dir / "late.png").string() + " --data-dir " + dir.string(), windowDriver());
+  if (run.output.find("no window") != std::string::npos) GTEST_SKIP() << "no window can be made here: " << run.output;
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("screenshot at game time 5 s not taken"), std::string::npos) << run.output;
+  EXPECT_FALSE(fs::exists(dir / "late.png"));
+  fs::remove_all(dir);
 }

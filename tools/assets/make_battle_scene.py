@@ -43,19 +43,6 @@ def box_mesh(name, size, color, position=(0, 0, 0), rotation=None):
     return obj(name, [comp("MeshRenderer", mesh="cube", material=material(color))], **members)
 
 
-def solid(name, position, size, color, rotation=None, children=()):
-    """A static obstacle: a box collider and its box."""
-    members = {"position": list(position)}
-    if rotation:
-        members["rotation"] = list(rotation)
-    return obj(
-        name,
-        [comp("BoxCollider", size=list(size))],
-        [box_mesh("Mesh", size, color)] + list(children),
-        **members,
-    )
-
-
 def write(path, data):
     full = os.path.join(ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -66,49 +53,107 @@ def write(path, data):
 
 # --- the village -----------------------------------------------------------------
 
-GRASS = [0.33, 0.45, 0.22, 1]
-WALL = [0.62, 0.52, 0.40, 1]
-ROOF = [0.45, 0.16, 0.12, 1]
+GRASS = [0.80, 0.86, 0.72, 1]
+WALL = [0.95, 0.90, 0.84, 1]
+ROOF = [0.90, 0.78, 0.74, 1]
 WOOD = [0.42, 0.28, 0.15, 1]
-LEAVES = [0.16, 0.36, 0.14, 1]
-METAL = [0.30, 0.32, 0.34, 1]
+LEAVES = [0.55, 0.72, 0.45, 1]
+BARK = [0.85, 0.80, 0.75, 1]
+BARRELS = [[0.55, 0.16, 0.12, 1], [0.20, 0.32, 0.50, 1], [0.30, 0.42, 0.22, 1]]
+# The horizon's haze: the fog and the sky panorama's horizon share it.
+HAZE = [0.62, 0.62, 0.60, 1]
+
+
+def mesh_part(name, mesh, color, position=(0, 0, 0), scale=(1, 1, 1), rotation=None, texture=None, tiling=None,
+              shader="Standard"):
+    """An object that only draws: one of the game's meshes (tools/art) or a built-in shape."""
+    m = material(color, shader, texture)
+    if tiling:
+        m["mainTextureScale"] = list(tiling)
+    members = {"position": list(position), "scale": list(scale)}
+    if rotation:
+        members["rotation"] = list(rotation)
+    return obj(name, [comp("MeshRenderer", mesh=mesh, material=m)], **members)
+
+
+def prop(name, position, size, looks, rotation=None):
+    """A static obstacle: a box collider of `size` and what it looks like."""
+    members = {"position": list(position)}
+    if rotation:
+        members["rotation"] = list(rotation)
+    return obj(name, [comp("BoxCollider", size=list(size))], looks, **members)
 
 
 def house(name, x, z, yaw):
-    return solid(name, (x, 1.75, z), (5, 3.5, 5), WALL, rotation=(0, yaw, 0),
-                 children=[box_mesh("Roof", (5.6, 0.8, 5.6), ROOF, position=(0, 2.15, 0))])
+    size = (5, 3.5, 5)
+    return prop(name, (x, 1.75, z), size, [
+        mesh_part("Mesh", "house_walls", WALL, scale=size, texture="textures/plaster.png", tiling=(2, 1.5)),
+        mesh_part("Roof", "gable_roof", ROOF, position=(0, 2.65, 0), scale=(5.8, 1.8, 5.8),
+                  texture="textures/roof_tiles.png", tiling=(3, 2))], rotation=(0, yaw, 0))
 
 
 def fence(name, x, z, yaw, length=6):
-    return solid(name, (x, 0.5, z), (length, 1, 0.2), WOOD, rotation=(0, yaw, 0))
+    return prop(name, (x, 0.5, z), (length, 1, 0.2), [mesh_part("Mesh", "fence", [1, 1, 1, 1], scale=(length / 6, 1, 1))],
+                rotation=(0, yaw, 0))
 
 
-def barrel(name, x, z):
-    return solid(name, (x, 0.5, z), (0.8, 1, 0.8), METAL)
+def barrel(name, x, z, tint=0):
+    return prop(name, (x, 0.5, z), (0.8, 1, 0.8), [
+        mesh_part("Mesh", "barrel", BARRELS[tint % len(BARRELS)], scale=(0.8, 1, 0.8), texture="textures/rusty_metal.png")])
 
 
 def crate(name, x, z):
-    return solid(name, (x, 0.5, z), (1, 1, 1), WOOD)
+    return prop(name, (x, 0.5, z), (1, 1, 1), [
+        mesh_part("Mesh", "cube", [0.9, 0.8, 0.7, 1], texture="textures/planks.png", tiling=(1, 0.5))])
+
+
+def tree_looks(height=3.0, spread=1.0):
+    return [mesh_part("Trunk", "tree_trunk", BARK, scale=(0.4, height, 0.4), texture="textures/bark.png"),
+            mesh_part("Canopy", "tree_canopy", LEAVES, position=(0, height * 0.85, 0),
+                      scale=(3.2 * spread, 4.2 * spread, 3.2 * spread), texture="textures/leaves.png", tiling=(2, 2))]
 
 
 def tree(name, x, z):
-    return solid(name, (x, 1.5, z), (0.4, 3, 0.4), WOOD,
-                 children=[box_mesh("Canopy", (2.2, 2.2, 2.2), LEAVES, position=(0, 2.2, 0))])
+    return prop(name, (x, 1.5, z), (0.4, 3, 0.4), tree_looks())
+
+
+def treeline():
+    """Spruces round the edge of the field, with no colliders: they leave the
+    navigation mesh alone and only close the view."""
+    trees = []
+    for i in range(28):
+        a = math.radians(i * 360 / 28 + (i % 3) * 4)
+        r = 34 + (i * 7) % 5
+        h = 3.0 + (i * 5) % 3 * 0.6
+        trees.append(obj(f"Spruce{i + 1}", children=tree_looks(h, 1.1 + (i % 4) * 0.12),
+                         position=[round(r * math.cos(a), 2), h / 2, round(r * math.sin(a), 2)]))
+    return obj("Treeline", children=trees)
 
 
 def village():
     ground = obj("Ground", [
         comp("BoxCollider", size=[80, 1, 80]),
         comp("NavMeshSurface", agentRadius=0.3, agentHeight=1.8, agentMaxClimb=0.4, cellSize=0.3, cellHeight=0.2),
-    ], [box_mesh("Mesh", (80, 1, 80), GRASS)], position=[0, -0.5, 0])
-    parts = [ground,
+    ], [mesh_part("Mesh", "cube", GRASS, scale=(80, 1, 80), texture="textures/grass.png", tiling=(30, 30))],
+        position=[0, -0.5, 0])
+    outskirts = mesh_part("Outskirts", "plane", [0.55, 0.62, 0.48, 1], position=(0, -0.02, 0), scale=(40, 1, 40),
+                          texture="textures/grass.png", tiling=(150, 150))
+    parts = [ground, outskirts, treeline(),
              house("House1", 12, 9, 10), house("House2", -11, 13, -20), house("House3", -15, -7, 5),
              house("House4", 5, -16, 30), house("House5", 17, -5, 0), house("House6", -3, 19, 15),
              fence("Fence1", 7, 3, 80), fence("Fence2", -7, -4, 20), fence("Fence3", -2, -9, 95),
-             fence("Fence4", 9, -9, 45), barrel("Barrel1", 4, 5), barrel("Barrel2", -5, 3),
+             fence("Fence4", 9, -9, 45), barrel("Barrel1", 4, 5, 0), barrel("Barrel2", -5, 3, 1),
              crate("Crate1", 3, -4), crate("Crate2", -3, 6), tree("Tree1", 14, 15), tree("Tree2", -18, 4),
              tree("Tree3", 10, -22), tree("Tree4", -9, -17)]
     return obj("Village", children=parts)
+
+
+def environment():
+    """The sun, the ambient light, the fog and the sky."""
+    return obj("Environment", [comp("RenderSettings", ambientSkyColor=[0.50, 0.54, 0.60, 1],
+                                    ambientGroundColor=[0.28, 0.25, 0.20, 1], fog=True, fogColor=HAZE,
+                                    fogStartDistance=18, fogEndDistance=110, skyTexture="textures/sky.png")],
+               [obj("Sun", [comp("Light", color=[1.0, 0.90, 0.75, 1], intensity=0.85)], rotation=[40, -60, 0])])
 
 
 # --- spawn and start points ------------------------------------------------------
@@ -144,22 +189,66 @@ SKIN = [0.86, 0.68, 0.55, 1]
 SLEEVE = [0.25, 0.30, 0.22, 1]
 GUN = [0.12, 0.12, 0.13, 1]
 
+# Where the first-person rifle sits under the camera's body: its grip, and
+# the handguard that the left hand holds (body space, scene units).
+RIFLE_GRIP = (0.21, -0.25, 0.5)
+RIFLE_HANDGUARD = (0.185, -0.235, 0.8)
+RIFLE_YAW = -5  # toward the middle of the view
+RIFLE_PITCH = -3  # muzzle a little up
+# The left arm's rest turn, as the grenade clip leaves it.
+ARM_L_REST_YAW = -20
+
+
+def aim_euler(direction, yaw_offset=0.0):
+    """Euler degrees that turn +Z along `direction`, less a yaw the parent already has."""
+    dx, dy, dz = direction
+    yaw = math.degrees(math.atan2(dx, dz)) - yaw_offset
+    pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+    return [round(pitch, 2), round(yaw, 2), 0]
+
+
+def first_person_arm(name, shoulder, hand, mesh, rest_yaw=0.0):
+    """An arm from the shoulder point to the hand point; the mesh is turned
+    inside its pivot, so clips that turn the pivot keep their rest pose."""
+    direction = tuple(h - s for h, s in zip(hand, shoulder))
+    length = math.sqrt(sum(d * d for d in direction))
+    arm_mesh = mesh_part("Mesh", mesh, [1, 1, 1, 1], rotation=aim_euler(direction, rest_yaw),
+                         scale=(1, 1, length / (0.42 if mesh == "fp_arm_right" else 0.5)))
+    members = {"rotation": [0, rest_yaw, 0]} if rest_yaw else {}
+    return obj(name, children=[arm_mesh], position=[round(v, 3) for v in shoulder], **members)
+
+
+def rifle_model():
+    """The rifle the player sees; the rifle's logic lives on objects of its own."""
+    return mesh_part("RifleModel", "fp_rifle", [1, 1, 1, 1], position=RIFLE_GRIP, rotation=(RIFLE_PITCH, RIFLE_YAW, 0))
+
+
+def first_person_view():
+    return [rifle_model(),
+            first_person_arm("ArmR", (0.34, -0.48, 0.16), RIFLE_GRIP, "fp_arm_right"),
+            first_person_arm("ArmL", (-0.06, -0.5, 0.42), RIFLE_HANDGUARD, "fp_arm_left", ARM_L_REST_YAW)]
+
+
+def undrawn(node):
+    """`node` with no mesh renderers under it: the rifle kit's boxes stay as
+    the objects its clips move, and RifleModel is what shows."""
+    node["children"] = [undrawn(child) for child in node.get("children", [])]
+    node["components"] = [c for c in node.get("components", []) if c["type"] != "MeshRenderer"]
+    if not node["components"]:
+        del node["components"]
+    return node
+
 
 def player_rig():
     body = obj("Body", [comp("ClipPlayer", clips=["Standing_Aim_Idle", "Standing_Fire_One_Shot1", "Granade_Tos", "Dead_2"],
-                             defaultClip="Standing_Aim_Idle")], [
-        rifle(),
-        obj("ArmR", children=[box_mesh("Sleeve", (0.11, 0.11, 0.45), SLEEVE, position=(0, 0, 0.1)),
-                              box_mesh("Hand", (0.09, 0.09, 0.1), SKIN, position=(0, 0, 0.36))],
-            position=[0.3, -0.3, 0.2]),
-        obj("ArmL", children=[box_mesh("Sleeve", (0.11, 0.11, 0.5), SLEEVE, position=(0, 0, 0.15)),
-                              box_mesh("Hand", (0.09, 0.09, 0.1), SKIN, position=(0, 0, 0.44))],
-            position=[0.08, -0.32, 0.35], rotation=[0, -20, 0]),
+                             defaultClip="Standing_Aim_Idle")], first_person_view() + [
+        undrawn(rifle()),
         obj("Laser", [comp("LaserScript", laserTexture="textures/laser.png", rayDistance=600, laserCircle="Player_Controller/Camera/Body/Laser/Dot")],
-            [box_mesh("Dot", (0.06, 0.01, 0.06), [1, 0, 0, 1])], position=[0.22, -0.19, 0.8]),
+            [mesh_part("Dot", "sphere", [1, 0.1, 0.1, 1], scale=(0.06, 0.01, 0.06), shader="Unlit")],
+            position=[0.17, -0.3, 0.95]),
     ], position=[0, 0, 0])
     camera = obj("Camera", [
-        comp("Camera", fieldOfView=60, nearClipPlane=0.05, farClipPlane=300),
+        comp("Camera", fieldOfView=60, nearClipPlane=0.05, farClipPlane=300, backgroundColor=HAZE),
         comp("Camera_CrossAlerter", ref_crossHair="Canvas/Crosshair"),
         comp("AudioListener"),
     ], [body], tag="MainCamera", position=[0, 0.6, 0])
@@ -450,7 +539,7 @@ def canvas():
         health_bar(),
         image("Crosshair", [0, 1, 0, 1], sprite="sprites/crosshair.png", rt=rect((0.5, 0.5), (0, 0), (64, 64))),
         *battle_buttons(),
-        obj("Joysticks", [stretch()], children=joysticks(), active=False),
+        obj("Joysticks", [stretch()], joysticks(), active=False),
         helping_hand(),
         *tutorial_widgets(),
         pause_dialog(),
@@ -513,45 +602,53 @@ def services():
 
 
 def gameplay_scene():
-    return {"objects": services() + scene_sounds() + [village(), spawn_points(), start_positions(), with_controls(player_rig()), canvas(),
+    return {"objects": services() + scene_sounds() + [environment(), village(), spawn_points(), start_positions(), with_controls(player_rig()), canvas(),
                                      battle_controller(), bonuses(), tutorial()]}
 
 
 # --- zombies -----------------------------------------------------------------------
 
+# Each kind its own skin, shirt and trousers, so they tell apart at a glance.
 ZOMBIE_LOOKS = {
-    "MaleZombie": dict(skin=[0.45, 0.58, 0.40, 1], cloth=[0.30, 0.25, 0.45, 1], dog=False),
-    "Zombie_3": dict(skin=[0.55, 0.55, 0.42, 1], cloth=[0.55, 0.20, 0.18, 1], dog=False),
-    "zdog_fbx": dict(skin=[0.35, 0.30, 0.25, 1], cloth=[0.25, 0.20, 0.17, 1], dog=True),
-    "Zombie_4": dict(skin=[0.42, 0.38, 0.36, 1], cloth=[0.30, 0.28, 0.30, 1], dog=True),
+    "MaleZombie": dict(skin=[0.52, 0.64, 0.44, 1], cloth=[0.36, 0.28, 0.55, 1], trousers=[0.24, 0.26, 0.32, 1], dog=False),
+    "Zombie_3": dict(skin=[0.68, 0.66, 0.48, 1], cloth=[0.66, 0.22, 0.18, 1], trousers=[0.30, 0.25, 0.20, 1], dog=False),
+    "zdog_fbx": dict(skin=[0.45, 0.36, 0.28, 1], cloth=[0.36, 0.28, 0.22, 1], dog=True),
+    "Zombie_4": dict(skin=[0.50, 0.48, 0.46, 1], cloth=[0.38, 0.36, 0.36, 1], dog=True),
 }
-EYES = [1, 0.1, 0.05, 1]
+EYES = [1, 0.15, 0.05, 1]
 
 
-def limb(name, position, length, thickness, color):
-    return obj(name, children=[box_mesh("Mesh", (thickness, length, thickness), color, position=(0, -length / 2, 0))],
+def limb(name, position, length, thickness, color, mesh):
+    return obj(name, children=[mesh_part("Mesh", mesh, color, position=(0, -length / 2, 0), scale=(thickness, length, thickness))],
                position=list(position))
 
 
+def glowing_eyes(spacing, height, depth, size):
+    return obj("Eyes", children=[mesh_part(side, "cube", EYES, position=(x, height, depth), scale=size, shader="Unlit")
+                                 for side, x in (("L", -spacing), ("R", spacing))])
+
+
 def humanoid_body(look):
-    return [box_mesh("Torso", (0.5, 0.65, 0.28), look["cloth"], position=(0, 1.2, 0)),
-            obj("Head", children=[box_mesh("Mesh", (0.3, 0.32, 0.3), look["skin"]),
-                                  obj("Eyes", children=[box_mesh("L", (0.06, 0.04, 0.02), EYES, position=(-0.07, 0.03, 0.15)),
-                                                        box_mesh("R", (0.06, 0.04, 0.02), EYES, position=(0.07, 0.03, 0.15))])],
+    return [mesh_part("Torso", "zombie_torso", look["cloth"], position=(0, 1.2, 0), scale=(0.5, 0.65, 0.28)),
+            obj("Head", children=[mesh_part("Mesh", "zombie_head", look["skin"], scale=(0.3, 0.32, 0.3)),
+                                  glowing_eyes(0.07, 0.03, 0.15, (0.06, 0.04, 0.02))],
                 position=[0, 1.7, 0]),
-            limb("ArmL", (-0.33, 1.5, 0), 0.65, 0.14, look["skin"]), limb("ArmR", (0.33, 1.5, 0), 0.65, 0.14, look["skin"]),
-            limb("LegL", (-0.13, 0.87, 0), 0.87, 0.18, look["cloth"]), limb("LegR", (0.13, 0.87, 0), 0.87, 0.18, look["cloth"])]
+            limb("ArmL", (-0.33, 1.5, 0), 0.65, 0.14, look["skin"], "zombie_arm"),
+            limb("ArmR", (0.33, 1.5, 0), 0.65, 0.14, look["skin"], "zombie_arm"),
+            limb("LegL", (-0.13, 0.87, 0), 0.87, 0.18, look["trousers"], "zombie_leg"),
+            limb("LegR", (0.13, 0.87, 0), 0.87, 0.18, look["trousers"], "zombie_leg")]
 
 
 def dog_body(look):
     # The front legs take the arms' names, so every clip serves both kinds.
-    return [box_mesh("Torso", (0.36, 0.36, 0.95), look["skin"], position=(0, 0.58, 0)),
-            obj("Head", children=[box_mesh("Mesh", (0.26, 0.24, 0.36), look["skin"]),
-                                  obj("Eyes", children=[box_mesh("L", (0.05, 0.03, 0.02), EYES, position=(-0.07, 0.05, 0.18)),
-                                                        box_mesh("R", (0.05, 0.03, 0.02), EYES, position=(0.07, 0.05, 0.18))])],
+    return [mesh_part("Torso", "dog_torso", look["skin"], position=(0, 0.58, 0), scale=(0.36, 0.36, 0.95)),
+            obj("Head", children=[mesh_part("Mesh", "dog_head", look["skin"], scale=(0.26, 0.24, 0.36)),
+                                  glowing_eyes(0.07, 0.05, 0.12, (0.05, 0.03, 0.02))],
                 position=[0, 0.72, 0.55]),
-            limb("ArmL", (-0.13, 0.45, 0.35), 0.45, 0.1, look["cloth"]), limb("ArmR", (0.13, 0.45, 0.35), 0.45, 0.1, look["cloth"]),
-            limb("LegL", (-0.13, 0.45, -0.35), 0.45, 0.1, look["cloth"]), limb("LegR", (0.13, 0.45, -0.35), 0.45, 0.1, look["cloth"])]
+            limb("ArmL", (-0.13, 0.45, 0.35), 0.45, 0.1, look["cloth"], "dog_leg"),
+            limb("ArmR", (0.13, 0.45, 0.35), 0.45, 0.1, look["cloth"], "dog_leg"),
+            limb("LegL", (-0.13, 0.45, -0.35), 0.45, 0.1, look["cloth"], "dog_leg"),
+            limb("LegR", (0.13, 0.45, -0.35), 0.45, 0.1, look["cloth"], "dog_leg")]
 
 
 def zombie_template(name):

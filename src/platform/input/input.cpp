@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/device/device.h"
+
 namespace engine::input {
 namespace {
 
@@ -88,6 +90,15 @@ void Input::beginFrame() {
   queue_.clear();
   for (const Fed& fed : pending)
     if (!apply(fed)) later_.push_back(fed);
+  pressDeviceBack();
+}
+
+// Only a back press this layer raised is cleared, so a test or another
+// feeder that sets the device's key itself keeps it.
+void Input::pressDeviceBack() {
+  const bool back = keyPressed(Key::Escape) || buttonPressed(Button::Back);
+  if (back || raisedBack_) Device::setBackPressed(back);
+  raisedBack_ = back;
 }
 
 void Input::ageTouches() {

@@ -37,6 +37,8 @@ struct Touch {
   bool isOver() const { return phase == Phase::Ended || phase == Phase::Canceled; }
 };
 
+// Escape, like the gamepad's Back button, also presses the device's back
+// key (Device::backPressed) in the frame it goes down.
 enum class Key { W, A, S, D, Up, Down, Left, Right, Space, G, R, Escape, Return, F3, Count };
 // Sticks -1..1 with y up; triggers 0..1.
 enum class Axis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
@@ -101,6 +103,7 @@ class Input : public WorldService {
   bool apply(const Fed& fed);
   void applyTouch(const Fed& fed);
   static void press(Switch& s, bool down);
+  void pressDeviceBack();
 
   World& world_;
   World::HookId hook_ = 0;
@@ -109,6 +112,7 @@ class Input : public WorldService {
   std::array<Switch, static_cast<std::size_t>(Key::Count)> keys_{};
   std::array<float, static_cast<std::size_t>(Axis::Count)> axes_{};
   std::array<Switch, static_cast<std::size_t>(Button::Count)> buttons_{};
+  bool raisedBack_ = false;  // this layer set the device's back key last frame
 };
 
 }  // namespace engine::input

@@ -140,11 +140,18 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
+  allCameras(out);
+  return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+  out.clear();
   if (CameraRegistry* registry = findRegistry())
     for (const Ref<Camera>& ref : registry->cameras())
       if (Camera* c = ref.get(); c && c->isActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  return out;
+  // Insertion sort: stable, and unlike std::stable_sort it never allocates (the renderer calls this every frame).
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && out[j - 1]->depth > out[j]->depth; --j) std::swap(out[j - 1], out[j]);
 }
 
 }  // namespace engine

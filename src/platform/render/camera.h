@@ -59,6 +59,7 @@ class Camera : public Component {
   // object tagged "MainCamera", else null.
   static Camera* main();
   static std::vector<Camera*> allCameras();  // enabled ones on active objects, by depth (ties: enable order)
+  static void allCameras(std::vector<Camera*>& out);  // the same into `out`, reusing its storage
 
  private:
   Rect viewportRect() const;  // rect clipped to the screen

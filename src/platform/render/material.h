@@ -10,13 +10,15 @@
 
 namespace engine {
 
-// Scene files write it as {"shader": "Unlit", "color": "#FF8000", "mainTexture": "textures/blood.png"}
+// Scene files write it as {"shader": "Unlit", "color": "#FF8000", "mainTexture": "textures/blood.png",
+// "mainTextureScale": [8, 8]}
 // (members left out keep the defaults below); see material_codec.h.
 struct Material {
   ENGINE_RECORD(Material)
   std::string shader = "Standard";  // e.g. "Standard", "Unlit", "Particles/Additive"
   Color color{1, 1, 1, 1};
   std::string mainTexture;          // asset path, empty for none
+  Vec2 mainTextureScale{1, 1};      // how often the texture repeats across the mesh's 0..1 UVs
 };
 
 // Never null on a renderer: the scene loader and the defaults always give one.

@@ -1,8 +1,13 @@
 #include "platform/render/renderer.h"
 
+#include <algorithm>
+
 #include "platform/log/log.h"
+#include "platform/render/draw_registry.h"
+#include "platform/render/lighting.h"
 #include "platform/render/material_codec.h"
 #include "platform/scene/reflect.h"
+#include "platform/scene/world.h"
 
 namespace engine {
 
@@ -10,6 +15,7 @@ ENGINE_REFLECT_RECORD(Material) {
   r.field("shader", &Material::shader);
   r.field("color", &Material::color);
   r.field("mainTexture", &Material::mainTexture);
+  r.field("mainTextureScale", &Material::mainTextureScale);
 }
 
 void FieldCodec<MaterialRef>::read(MaterialRef& out, const nlohmann::json& j, LoadContext& ctx) {
@@ -19,6 +25,65 @@ void FieldCodec<MaterialRef>::read(MaterialRef& out, const nlohmann::json& j, Lo
 }
 
 ENGINE_REFLECT(Renderer) { r.field("material", &Renderer::material); }
+
+void Renderer::OnEnable() { World::current()->service<DrawRegistry>().add(*this); }
+
+void Renderer::OnDisable() {
+  if (auto* registry = World::findCurrentService<DrawRegistry>()) registry->remove(*this);
+}
+
+template <class R> void DrawRegistry::addTo(std::vector<R*>& list, R& r) {
+  if (r.drawSlot >= 0) return;
+  r.drawSlot = static_cast<int>(list.size());
+  list.push_back(&r);
+}
+
+// Swap-remove: the last one takes the freed slot.
+template <class R> void DrawRegistry::removeFrom(std::vector<R*>& list, R& r) {
+  const int slot = r.drawSlot;
+  if (slot < 0 || slot >= static_cast<int>(list.size()) || list[static_cast<std::size_t>(slot)] != &r) return;
+  list[static_cast<std::size_t>(slot)] = list.back();
+  list[static_cast<std::size_t>(slot)]->drawSlot = slot;
+  list.pop_back();
+  r.drawSlot = -1;
+}
+
+void DrawRegistry::add(Renderer& renderer) {
+  if (auto* mesh = dynamic_cast<MeshRenderer*>(&renderer)) addTo(meshes_, *mesh);
+  else if (auto* line = dynamic_cast<LineRenderer*>(&renderer)) addTo(lines_, *line);
+}
+
+void DrawRegistry::remove(Renderer& renderer) {
+  if (auto* mesh = dynamic_cast<MeshRenderer*>(&renderer)) removeFrom(meshes_, *mesh);
+  else if (auto* line = dynamic_cast<LineRenderer*>(&renderer)) removeFrom(lines_, *line);
+}
+
+ENGINE_REFLECT(Light) {
+  r.field("color", &Light::color);
+  r.field("intensity", &Light::intensity);
+}
+
+void Light::OnEnable() { World::current()->service<DrawRegistry>().lights.push_back(this); }
+
+void Light::OnDisable() {
+  if (auto* registry = World::findCurrentService<DrawRegistry>()) std::erase(registry->lights, this);
+}
+
+ENGINE_REFLECT(RenderSettings) {
+  r.field("ambientSkyColor", &RenderSettings::ambientSkyColor);
+  r.field("ambientGroundColor", &RenderSettings::ambientGroundColor);
+  r.field("fog", &RenderSettings::fog);
+  r.field("fogColor", &RenderSettings::fogColor);
+  r.field("fogStartDistance", &RenderSettings::fogStartDistance);
+  r.field("fogEndDistance", &RenderSettings::fogEndDistance);
+  r.field("skyTexture", &RenderSettings::skyTexture);
+}
+
+void RenderSettings::OnEnable() { World::current()->service<DrawRegistry>().settings.push_back(this); }
+
+void RenderSettings::OnDisable() {
+  if (auto* registry = World::findCurrentService<DrawRegistry>()) std::erase(registry->settings, this);
+}
 
 ENGINE_REFLECT(MeshRenderer) { r.field("mesh", &MeshRenderer::mesh); }
 

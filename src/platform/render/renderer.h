@@ -14,6 +14,12 @@ namespace engine {
 class Renderer : public Component {
   ENGINE_COMPONENT(Renderer, Component)
   MaterialRef material = makeMaterial("Standard");
+
+  // Enabled renderers on active objects are the ones drawn.
+  void OnEnable() override;
+  void OnDisable() override;
+
+  int drawSlot = -1;  // engine internal: its place in the world's draw list, -1 when absent
 };
 
 // A mesh by asset name (assets/meshes/<name>.json) or a built-in shape:

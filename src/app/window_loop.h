@@ -1,0 +1,52 @@
+#pragma once
+// The frame loop with a window: events in, one world step, the frame drawn
+// and shown, screenshots saved, the F3 overlay. While the window is
+// minimised or without focus the world holds still and audio is paused;
+// both resume where they were.
+
+#include <functional>
+#include <memory>
+
+#include "app/command_line.h"
+#include "app/frame_timer.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/scene/world.h"
+#include "platform/window/window.h"
+
+namespace app {
+
+class WindowLoop {
+ public:
+  // The window and its renderer for `world`; null with an error line when
+  // either cannot be made.
+  static std::unique_ptr<WindowLoop> open(const Options& options, engine::World& world);
+  ~WindowLoop();
+
+  // Runs frames until `runIsOver` says so, the window is closed or the last
+  // screenshot is saved. Returns the exit status: 1 when a screenshot could
+  // not be written or the run ended before its time.
+  int run(const std::function<bool()>& runIsOver);
+
+ private:
+  WindowLoop(const Options& options, engine::World& world);
+  void frame(double seconds);
+  void holdInBackground();
+  void takeDueScreenshots();
+  void reportMissedScreenshots();
+  void toggleOverlay();
+  double nextFrameSeconds();
+
+  const Options& options_;
+  engine::World& world_;
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<engine::GlRenderer> renderer_;
+  FrameTimer timer_;
+  std::vector<Options::Screenshot> shots_;  // by time
+  std::size_t nextShot_ = 0;
+  bool shotFailed_ = false;
+  bool overlay_ = false;
+  bool heldInBackground_ = false;
+  std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace app

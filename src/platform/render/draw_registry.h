@@ -1,0 +1,40 @@
+#pragma once
+// What the renderer draws in the current world: the enabled renderers on
+// active objects, and the scene's light and settings. Components add and
+// remove themselves on enable and disable, so a frame never searches the
+// scene. Engine internal.
+
+#include <vector>
+
+#include "platform/scene/world.h"
+
+namespace engine {
+
+class MeshRenderer;
+class LineRenderer;
+class Renderer;
+class Light;
+class RenderSettings;
+
+class DrawRegistry : public WorldService {
+ public:
+  explicit DrawRegistry(World&) {}
+
+  void add(Renderer& renderer);
+  void remove(Renderer& renderer);
+  const std::vector<MeshRenderer*>& meshes() const { return meshes_; }
+  const std::vector<LineRenderer*>& lines() const { return lines_; }
+
+  // Lights and settings are few: kept in enable order, the first one is used.
+  std::vector<Light*> lights;
+  std::vector<RenderSettings*> settings;
+
+ private:
+  template <class R> static void addTo(std::vector<R*>& list, R& r);
+  template <class R> static void removeFrom(std::vector<R*>& list, R& r);
+
+  std::vector<MeshRenderer*> meshes_;
+  std::vector<LineRenderer*> lines_;
+};
+
+}  // namespace engine

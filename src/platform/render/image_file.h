@@ -1,0 +1,33 @@
+#pragma once
+// RGBA8 images in memory, read from and written to PNG files.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine::render {
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;  // rows from the top, 4 bytes per pixel
+
+  bool empty() const { return width <= 0 || height <= 0; }
+  // The pixel at x, y from the top-left; {0, 0, 0, 0} outside.
+  struct Pixel {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  };
+  Pixel at(int x, int y) const;
+};
+
+struct ImageResult {
+  Image image;
+  std::string error;  // empty when it worked
+};
+ImageResult readImage(const std::filesystem::path& file);
+// Empty string when written; otherwise what went wrong.
+std::string writePng(const std::filesystem::path& file, const Image& image);
+// Turns rows upside down (GL's rows start at the bottom).
+void flipRows(Image& image);
+
+}  // namespace engine::render

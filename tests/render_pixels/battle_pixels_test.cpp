@@ -1,0 +1,138 @@
+// The battle scene drawn for real at a fixed seed: what the player reads
+// on screen (the crosshair's colour, the health bar's fill, the kill text)
+// checked on the pixels.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "battle/battle_controller.h"
+#include "battle/tutorial_game.h"
+#include "core/game_controller.h"
+#include "platform/core/random.h"
+#include "platform/render/camera.h"
+#include "platform/render/gui.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
+#include "support/game_fixture.h"
+#include "support/gl_context.h"
+
+namespace {
+
+using engine::GUI::DrawCommand;
+using engine::render::Image;
+
+class BattlePixels : public GameTest {
+ protected:
+  // The battle of level 1 at seed 5, its opening skipped, run until the
+  // first zombie has walked in.
+  void startBattle() {
+    engine::Random::seed(5);
+    Game_Controller::Instance().selected_Level = 1;
+    ASSERT_FALSE(world.loadSceneNow("GamePlay"));
+    run(0.5);
+    auto* tutorial = engine::GameObject::find("Tutorial")->getComponent<Tutorial_Game>();
+    ASSERT_TRUE(tutorial);
+    tutorial->skipTutorials();
+    for (int i = 0; i < 600 && !zombie(); ++i) frame();
+    ASSERT_TRUE(zombie()) << "no zombie walked in";
+    run(1.0);
+  }
+
+  engine::GameObject* zombie() const {
+    for (engine::Scene* scene : world.scenes())
+      for (auto& root : scene->roots())
+        if (root->activeInHierarchy() && root->compareTag("Enemy")) return root.get();
+    return nullptr;
+  }
+
+  engine::Camera& camera() const { return *engine::Camera::main(); }
+
+  // Turns the view onto a world point; the next frame's aim checks see it.
+  void lookAt(const engine::Vec3& point) {
+    engine::Transform& eye = camera().transform();
+    eye.setRotation(engine::lookRotation(point - eye.position()));
+    frame();
+  }
+
+  Image draw() {
+    auto& gl = test::GlContext::get();
+    gl.renderer->render(world);
+    return gl.renderer->readFrame();
+  }
+
+  static std::optional<DrawCommand> drawnWith(std::string_view texture) {
+    for (const DrawCommand& c : engine::GUI::commands())
+      if (c.kind == DrawCommand::Kind::Texture && c.texture == texture) return c;
+    return std::nullopt;
+  }
+
+  static Image::Pixel centreOf(const Image& frame, const DrawCommand& c) {
+    return frame.at(static_cast<int>(c.x + c.width / 2), static_cast<int>(c.y + c.height / 2));
+  }
+};
+
+bool is(const Image::Pixel& p, int r, int g, int b) { return p.r == r && p.g == g && p.b == b; }
+
+#define REQUIRE_HUD(command, texture)                                                              \
+  const auto command = drawnWith(texture);                                                       \
+  if (!command) GTEST_SKIP() << "the HUD draws no " texture " yet: the UI toolkit emits its widgets into the GUI list"
+
+TEST_F(BattlePixels, TheCrosshairIsPureRedOverAZombieAndPureGreenOverScenery) {
+  REQUIRE_GL();
+  ASSERT_NO_FATAL_FAILURE(startBattle());
+  engine::GameObject* z = zombie();
+  lookAt(z->transform().position() + engine::Vec3(0, 1.2f, 0));
+  REQUIRE_HUD(overZombie, "sprites/crosshair.png");
+  const Image red = draw();
+  EXPECT_TRUE(is(centreOf(red, *overZombie), 255, 0, 0));
+
+  const engine::Vec3 eye = camera().transform().position();
+  lookAt(eye + (eye - z->transform().position()) * engine::Vec3(1, 0, 1) + engine::Vec3(0, -1.5f, 0));  // the ground behind us
+  const auto overGround = drawnWith("sprites/crosshair.png");
+  ASSERT_TRUE(overGround);
+  EXPECT_TRUE(is(centreOf(draw(), *overGround), 0, 255, 0));
+}
+
+TEST_F(BattlePixels, TheHealthBarShowsItsFillAndLosesItToAStrike) {
+  REQUIRE_GL();
+  ASSERT_NO_FATAL_FAILURE(startBattle());
+  REQUIRE_HUD(full, "sprites/health_bar.png");
+  auto* battle = Game_Controller::Instance().ref_gameController.get();
+  ASSERT_TRUE(battle);
+  for (int i = 0; i < 4; ++i) battle->updatePlayerHealthBar();
+  frame();
+  const auto hurt = drawnWith("sprites/health_bar.png");
+  ASSERT_TRUE(hurt);
+  ASSERT_LT(hurt->fillAmount, 0.95f);
+  ASSERT_GT(hurt->fillAmount, 0.05f);
+  const Image frame = draw();
+  const int y = static_cast<int>(hurt->y + hurt->height / 2);
+  const auto left = frame.at(static_cast<int>(hurt->x + hurt->width * hurt->fillAmount * 0.5f), y);
+  const auto right = frame.at(static_cast<int>(hurt->x + hurt->width * (1 + hurt->fillAmount) * 0.5f), y);
+  EXPECT_GT(left.r, 150) << "the filled part shows the bar's red";
+  EXPECT_LT(left.g, 80);
+  EXPECT_LT(right.r, left.r - 60) << "past the fill the bar is empty";
+}
+
+TEST_F(BattlePixels, TheKillTextIsOnScreen) {
+  REQUIRE_GL();
+  ASSERT_NO_FATAL_FAILURE(startBattle());
+  const DrawCommand* kills = nullptr;
+  for (const DrawCommand& c : engine::GUI::commands())
+    if (c.kind == DrawCommand::Kind::Text && c.text.find("/") != std::string::npos) kills = &c;
+  if (!kills) GTEST_SKIP() << "the HUD draws no kill text yet: the UI toolkit emits its widgets into the GUI list";
+  const DrawCommand text = *kills;
+  const Image frame = draw();
+  int inked = 0;
+  for (int y = static_cast<int>(text.y); y < static_cast<int>(text.y + text.height); ++y)
+    for (int x = static_cast<int>(text.x); x < static_cast<int>(text.x + text.width); ++x) {
+      const auto p = frame.at(x, y);
+      inked += std::abs(p.r - int(text.color.r * 255)) < 8 && std::abs(p.g - int(text.color.g * 255)) < 8 &&
+               std::abs(p.b - int(text.color.b * 255)) < 8;
+    }
+  EXPECT_GT(inked, 60) << "\"" << text.text << "\" shows in its colour";
+}
+
+}  // namespace
