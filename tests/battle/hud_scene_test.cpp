@@ -87,6 +87,15 @@ TEST_F(HudSceneTest, AThumbOnTheFireButtonNeverMovesTheRightJoystick) {
   EXPECT_TRUE(right.held());
 }
 
+TEST_F(HudSceneTest, SkippingTheTutorialPutsItsPanelsAway) {
+  for (int i = 0; i < 600 && !engine::GameObject::find("Canvas/SkipButton"); ++i) frame();
+  ASSERT_TRUE(object("Canvas/Tutorial1").activeSelf());
+  tap("Canvas/SkipButton");
+  EXPECT_FALSE(engine::GameObject::find("Canvas/Tutorial1"));
+  EXPECT_FALSE(engine::GameObject::find("Canvas/SkipButton"));
+  EXPECT_TRUE(object("Canvas/Joysticks").activeSelf()) << "the battle started";
+}
+
 TEST_F(HudSceneTest, PauseAndResumeByTaps) {
   tap("Canvas/PauseButton");
   run(0.2);

@@ -510,15 +510,18 @@ def battle_buttons():
 
 def tutorial_widgets():
     return [
-        obj("Tutorial1", [rect((0.5, 1), (0, -40), (900, 130))], [
+        obj("Tutorial1", [rect((0.5, 1), (0, -40), (900, 130)), comp("ActiveSwitch")], [
             text("Hint", "Drag the left stick to move, the right one to aim.", size=24, rt=rect((0.5, 0), (0, 0), (900, 50))),
             button("Next", [bind("Tutorial", "Tutorial_Game", "show_tutorial2")], label="Next",
                    rt=rect((0.5, 1), (0, 0), (200, 64)))]),
-        obj("Tutorial2", [rect((0.5, 1), (0, -40), (900, 130))],
+        obj("Tutorial2", [rect((0.5, 1), (0, -40), (900, 130)), comp("ActiveSwitch")],
             [text("Hint", "Tap FIRE when the crosshair turns red.", size=24, rt=rect((0.5, 0), (0, 0), (900, 50)))],
             active=False),
         text("StoryText", size=34, rt=rect((0.5, 0.5), (0, -160), (1000, 120))),
-        button("SkipButton", [bind("Tutorial", "Tutorial_Game", "skipTutorials")], active=False, label="Skip",
+        # Skipping also puts the tutorial's panels away, which the tutorial itself leaves up.
+        button("SkipButton", [bind("Tutorial", "Tutorial_Game", "skipTutorials"),
+                              bind("Canvas/Tutorial1", "ActiveSwitch", "Hide"),
+                              bind("Canvas/Tutorial2", "ActiveSwitch", "Hide")], active=False, label="Skip",
                rt=rect((1, 1), (-40, -230), (180, 64))),
     ]
 
