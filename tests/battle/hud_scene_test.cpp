@@ -50,23 +50,26 @@ class HudSceneTest : public GameTest {
   }
 };
 
-TEST_F(HudSceneTest, TheBattleButtonsStayOnScreenAndApartFromFourByThreeToTwentyOneByNine) {
-  const char* buttons[] = {"Canvas/PauseButton", "Canvas/MedkitButton", "Canvas/GrenadeButton", "Canvas/FireButton"};
+// What shows at the start of a battle: every piece inside the screen and
+// none over another, at 4:3, 16:9 and 21:9 and at two pixel densities.
+TEST_F(HudSceneTest, TheHudStaysOnScreenAndApartFromFourByThreeToTwentyOneByNine) {
+  const char* pieces[] = {"Canvas/PauseButton",  "Canvas/HealthBar",    "Canvas/KillText",     "Canvas/MedkitButton",
+                          "Canvas/MedkitCount",  "Canvas/Crosshair",    "Canvas/GrenadeButton", "Canvas/FireButton",
+                          "Canvas/Tutorial1/Hint", "Canvas/Tutorial1/Next", "Canvas/StoryText"};
   for (auto [w, h] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2520, 1080}, std::pair{3200, 1440}}) {
     SCOPED_TRACE(testing::Message() << w << " x " << h);
     engine::Screen::setSize(w, h);
-    for (const char* a : buttons) {
+    for (const char* a : pieces) {
       const Rect r = rectOf(a);
       EXPECT_GE(r.x, 0) << a;
       EXPECT_GE(r.y, 0) << a;
       EXPECT_LE(r.x + r.width, static_cast<float>(w)) << a;
       EXPECT_LE(r.y + r.height, static_cast<float>(h)) << a;
-      for (const char* b : buttons) {
+      for (const char* b : pieces) {
         if (a == b) continue;
         EXPECT_FALSE(overlap(r, rectOf(b))) << a << " and " << b;
       }
     }
-    EXPECT_FALSE(overlap(rectOf("Canvas/HealthBar"), rectOf("Canvas/PauseButton")));
   }
 }
 
