@@ -6,8 +6,9 @@
 // crosshair is red: the rifle alone (its Gun_Fire binding) at zombies
 // beyond `rifleRange`, the whole fire button (the centre shot and the
 // rifle) at nearer ones; it reloads with R when the magazine is empty. When
-// the battle is won or lost and the HUD's result dialog has opened it
-// writes one summary line, with the kills of each weapon, and ends the run.
+// the battle is won or lost and the HUD's result dialog has opened (or 10 s
+// went by) it writes one summary line, with the kills of each weapon and
+// what the dialog left in the store, and ends the run.
 
 #include <optional>
 #include <string>

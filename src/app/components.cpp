@@ -38,6 +38,7 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/type_info.h"
 #include "platform/ui/after_delay.h"
+#include "platform/ui/active_switch.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
@@ -74,6 +75,7 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::ui::AfterDelay>();
   registry.add<engine::ui::Slider>();
   registry.add<engine::ui::Dropdown>();
+  registry.add<engine::ui::ActiveSwitch>();
   registry.add<engine::AudioSource>();
   registry.add<engine::AudioListener>();
   registry.add<engine::input::Joystick>();

@@ -7,6 +7,7 @@
 #include "app/components.h"
 #include "app/window_loop.h"
 #include "core/game_controller.h"
+#include "platform/ads/ads.h"
 #include "platform/audio/audio.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
@@ -56,6 +57,15 @@ void addAutoplay(const Options& options, engine::World& world) {
   bot.addComponent<AutoPlayer>().fires = options.autoplay == Options::Autoplay::Fire;
 }
 
+// With a window the local ad networks show their placeholders (and wait
+// for a tap to close); headless they stay invisible and close by themselves.
+void showAdPlaceholders(engine::World& world) {
+  auto& ads = world.service<engine::ads::AdsService>();
+  engine::ads::AdsSettings settings = ads.settings();
+  settings.drawOverlay = true;
+  ads.configure(std::move(settings));
+}
+
 }  // namespace
 
 int runGame(const Options& options) {
@@ -79,8 +89,10 @@ int runGame(const Options& options) {
     Game_Controller::Instance().selected_Level = options.level;
     addAutoplay(options, world);
     std::unique_ptr<WindowLoop> window;
-    if (!options.headless && !(window = WindowLoop::open(options, world))) {
-      status = 1;
+    if (!options.headless && !(window = WindowLoop::open(options, world))) status = 1;
+    else if (window) showAdPlaceholders(world);
+    if (status != 0) {
+      // no window: nothing to run
     } else if (auto error = world.loadSceneNow(options.scene)) {
       engine::log::error("cannot start: ", *error);
       status = 1;

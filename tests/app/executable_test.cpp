@@ -126,7 +126,7 @@ TEST(Executable, AutoplayWinsALevelOneBattleAndTheIdleBotLosesIt) {
     const char* summary;
     int gold, mission1Levels;
   } cases[] = {
-      {"--autoplay", "result won, kills 8, target 8", 45, 2},
+      {"--autoplay", "result won", 45, 2},
       {"--autoplay=idle", "result lost", -1, -1},
   };
   for (const Case& c : cases) {

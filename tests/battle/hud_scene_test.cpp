@@ -5,9 +5,11 @@
 
 #include "battle/battle_controller.h"
 #include "battle/game_play_canvas_panel.h"
+#include "battle/tutorial_game.h"
 #include "core/game_controller.h"
 #include "core/keys.h"
 #include "platform/input/input.h"
+#include "platform/input/joystick.h"
 #include "platform/render/screen.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_system.h"
@@ -48,24 +50,55 @@ class HudSceneTest : public GameTest {
   }
 };
 
-TEST_F(HudSceneTest, TheBattleButtonsStayOnScreenAndApartFromFourByThreeToTwentyOneByNine) {
-  const char* buttons[] = {"Canvas/PauseButton", "Canvas/MedkitButton", "Canvas/GrenadeButton", "Canvas/FireButton"};
+// What shows at the start of a battle: every piece inside the screen and
+// none over another, at 4:3, 16:9 and 21:9 and at two pixel densities.
+TEST_F(HudSceneTest, TheHudStaysOnScreenAndApartFromFourByThreeToTwentyOneByNine) {
+  const char* pieces[] = {"Canvas/PauseButton",  "Canvas/HealthBar",    "Canvas/KillText",     "Canvas/MedkitButton",
+                          "Canvas/MedkitCount",  "Canvas/Crosshair",    "Canvas/GrenadeButton", "Canvas/FireButton",
+                          "Canvas/Tutorial1/Hint", "Canvas/Tutorial1/Next", "Canvas/StoryText"};
   for (auto [w, h] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2520, 1080}, std::pair{3200, 1440}}) {
     SCOPED_TRACE(testing::Message() << w << " x " << h);
     engine::Screen::setSize(w, h);
-    for (const char* a : buttons) {
+    for (const char* a : pieces) {
       const Rect r = rectOf(a);
       EXPECT_GE(r.x, 0) << a;
       EXPECT_GE(r.y, 0) << a;
       EXPECT_LE(r.x + r.width, static_cast<float>(w)) << a;
       EXPECT_LE(r.y + r.height, static_cast<float>(h)) << a;
-      for (const char* b : buttons) {
+      for (const char* b : pieces) {
         if (a == b) continue;
         EXPECT_FALSE(overlap(r, rectOf(b))) << a << " and " << b;
       }
     }
-    EXPECT_FALSE(overlap(rectOf("Canvas/HealthBar"), rectOf("Canvas/PauseButton")));
   }
+}
+
+TEST_F(HudSceneTest, AThumbOnTheFireButtonNeverMovesTheRightJoystick) {
+  object("Tutorial").getComponent<Tutorial_Game>()->skipTutorials();  // the battle starts: joysticks on
+  run(0.2);
+  auto& right = *object("Canvas/Joysticks/Move_Turn_Joystick_Right").getComponent<engine::input::Joystick>();
+  auto& input = world.service<engine::input::Input>();
+  const Rect fire = rectOf("Canvas/FireButton");
+  input.touchDown(3, {fire.x + fire.width / 2, fire.y + fire.height / 2});
+  frame();
+  input.touchMove(3, {fire.x - 200, fire.y - 100});
+  frame();
+  EXPECT_FALSE(right.held());
+  EXPECT_EQ(input.touch(3)->owner, engine::input::Owner::Ui);
+  input.touchDown(4, {fire.x - 200, fire.y});  // the same region, on no widget
+  frame();
+  EXPECT_TRUE(right.held());
+}
+
+TEST_F(HudSceneTest, SkippingTheTutorialPutsItsPanelsAway) {
+  for (int i = 0; i < 600 && !engine::GameObject::find("Canvas/SkipButton"); ++i) frame();
+  // By then the first panel has moved on to the second by itself.
+  ASSERT_TRUE(engine::GameObject::find("Canvas/Tutorial2"));
+  tap("Canvas/SkipButton");
+  EXPECT_FALSE(engine::GameObject::find("Canvas/Tutorial1"));
+  EXPECT_FALSE(engine::GameObject::find("Canvas/Tutorial2"));
+  EXPECT_FALSE(engine::GameObject::find("Canvas/SkipButton"));
+  EXPECT_TRUE(object("Canvas/Joysticks").activeSelf()) << "the battle started";
 }
 
 TEST_F(HudSceneTest, PauseAndResumeByTaps) {

@@ -487,7 +487,7 @@ def helping_hand():
 
 
 def health_bar():
-    return obj("HealthBar", [rect((0, 0), (120, 36), (320, 28))], [
+    return obj("HealthBar", [rect((0, 0), (120, 36), (240, 28))], [
         image("Back", [0.15, 0.02, 0.02, 0.8], sprite="sprites/health_bar_back.png", rt=stretch()),
         image("Fill", [0.85, 0.1, 0.1, 1], sprite="sprites/health_bar.png", rt=stretch())])
 
@@ -515,18 +515,22 @@ def tutorial_widgets():
     return [
         # The first panel moves on by itself shortly after the battle opens
         # (its "Next" only hurries it), so the waves start about 11.5 s in.
-        obj("Tutorial1", [rect((0.5, 1), (0, -40), (900, 130)),
+        obj("Tutorial1", [rect((0.5, 0), (0, 90), (700, 130)), comp("ActiveSwitch"),
                           comp("AfterDelay", delay=TUTORIAL_PANEL_SECONDS,
                                onElapsed=[bind("Tutorial", "Tutorial_Game", "show_tutorial2")])], [
-            text("Hint", "Drag the left stick to move, the right one to aim.", size=24, rt=rect((0.5, 0), (0, 0), (900, 50))),
+            text("Hint", "Drag the left stick to move, the right one to aim.", size=24, rt=rect((0.5, 0), (0, 0), (700, 50))),
             button("Next", [bind("Canvas/Tutorial1", "AfterDelay", "Fire")], label="Next",
                    rt=rect((0.5, 1), (0, 0), (200, 64)))]),
-        obj("Tutorial2", [rect((0.5, 1), (0, -40), (900, 130))],
-            [text("Hint", "Tap FIRE when the crosshair turns red.", size=24, rt=rect((0.5, 0), (0, 0), (900, 50)))],
+        obj("Tutorial2", [rect((0.5, 0), (0, 90), (700, 130)), comp("ActiveSwitch")],
+            [text("Hint", "Tap FIRE when the crosshair turns red.", size=24, rt=rect((0.5, 0), (0, 0), (700, 50)))],
             active=False),
-        text("StoryText", size=34, rt=rect((0.5, 0.5), (0, -160), (1000, 120))),
-        button("SkipButton", [bind("Tutorial", "Tutorial_Game", "skipTutorials")], active=False, label="Skip",
-               rt=rect((1, 1), (-40, -230), (180, 64))),
+        # Under the crosshair, above the fire button, inside a 4:3 screen.
+        text("StoryText", size=34, rt=rect((0.5, 0.5), (0, 90), (900, 70))),
+        # Skipping also puts the tutorial's panels away, which the tutorial itself leaves up.
+        button("SkipButton", [bind("Tutorial", "Tutorial_Game", "skipTutorials"),
+                              bind("Canvas/Tutorial1", "ActiveSwitch", "Hide"),
+                              bind("Canvas/Tutorial2", "ActiveSwitch", "Hide")], active=False, label="Skip",
+               rt=rect((1, 0), (-20, 160), (180, 64))),
     ]
 
 
@@ -542,7 +546,7 @@ def canvas():
     ], [
         obj("DamageSplash", [stretch(), comp("Image", color=[0.8, 0, 0, 0.6], sprite="sprites/damage_splash.png"),
                              comp("DamageSplash", rf_imgs=["Canvas/DamageSplash"])], active=False),
-        text("KillText", size=30, rt=rect((0.5, 0), (0, 20), (420, 50))),
+        text("KillText", size=30, rt=rect((0.5, 0), (0, 20), (240, 50))),
         health_bar(),
         image("Crosshair", [0, 1, 0, 1], sprite="sprites/crosshair.png", rt=rect((0.5, 0.5), (0, 0), (64, 64))),
         *battle_buttons(),
