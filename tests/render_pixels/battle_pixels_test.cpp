@@ -11,6 +11,7 @@
 #include "battle/tutorial_game.h"
 #include "core/game_controller.h"
 #include "platform/core/random.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
 #include "platform/scene/game_object.h"
@@ -83,7 +84,9 @@ TEST_F(BattlePixels, TheCrosshairIsPureRedOverAZombieAndPureGreenOverScenery) {
   REQUIRE_GL();
   ASSERT_NO_FATAL_FAILURE(startBattle());
   engine::GameObject* z = zombie();
-  lookAt(z->transform().position() + engine::Vec3(0, 1.2f, 0));
+  // The middle of its hit box: a dog is lower than a man.
+  const auto box = z->getComponent<engine::BoxCollider>()->bounds();
+  lookAt((box.min + box.max) * 0.5f);
   REQUIRE_HUD(overZombie, "sprites/crosshair.png");
   const Image red = draw();
   EXPECT_TRUE(is(centreOf(red, *overZombie), 255, 0, 0));
