@@ -1,6 +1,6 @@
 // The player's movement and look controls: the movement bands and their
 // asymmetries, what a release clears, turning, pitching, the material
-// switch and the zoom drift.
+// switch and the zoom drift; and the battle scene's joysticks under the HUD.
 
 #include "actors/movement_controls.h"
 
@@ -11,6 +11,7 @@
 
 #include "actors/player_controller.h"
 #include "actors/shader_change.h"
+#include "battle/tutorial_game.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
 #include "platform/core/random.h"
@@ -18,6 +19,7 @@
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "platform/render/screen.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -345,6 +347,42 @@ TEST_F(BattleSceneControlsTest, KeyWAndTheLeftStickWalkThePlayerAndPlayFootsteps
   input.setAxis(engine::input::Axis::LeftY, -1);
   run(0.5, 1.0 / 60);
   EXPECT_LT(glm::length(rig->transform().position() - start), glm::length(walked)) << "the stick walks it back";
+}
+
+// Fingers on the battle's HUD at the headless screen size: the fire button
+// keeps its finger, the free parts of the lower screen feed the joysticks.
+TEST_F(BattleSceneControlsTest, FingersOnTheHudNeverMoveAJoystickFingersBesideThemDo) {
+  engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+  ASSERT_EQ(world.loadSceneNow("GamePlay"), std::nullopt);
+  run(0.5, 1.0 / 60);
+  engine::GameObject::find("Tutorial")->getComponent<Tutorial_Game>()->skipTutorials();
+  run(0.5, 1.0 / 60);
+  auto* left = engine::GameObject::find(kLeftJoystick)->getComponent<engine::input::Joystick>();
+  auto* right = engine::GameObject::find(kRightJoystick)->getComponent<engine::input::Joystick>();
+  ASSERT_TRUE(left->isActiveAndEnabled()) << "the battle shows the joysticks";
+  engine::GameObject* rig = engine::GameObject::find("Player_Controller");
+  const Vec3 start = rig->transform().position();
+  const float yaw = rig->transform().eulerAngles().y;
+
+  auto& input = *engine::input::Input::current();
+  input.touchDown(1, {1150, 590});  // the fire button
+  input.touchDown(2, {250, 550});   // lower left, free
+  input.touchDown(3, {800, 420});   // lower right, free
+  frame(1.0 / 60);
+  EXPECT_EQ(input.touch(1)->owner, engine::input::Owner::Ui);
+  input.touchMove(2, {250, 450});
+  input.touchMove(3, {900, 420});
+  run(0.5, 1.0 / 60);
+  EXPECT_TRUE(left->held());
+  EXPECT_TRUE(right->held());
+  EXPECT_GT(glm::length(rig->transform().position() - start), 1.0f) << "the left finger walks";
+  EXPECT_NE(rig->transform().eulerAngles().y, yaw) << "the right finger turns";
+  input.touchUp(2, {250, 450});
+  input.touchUp(3, {900, 420});
+  input.touchUp(1, {1150, 590});
+  run(0.1, 1.0 / 60);
+  EXPECT_FALSE(left->held());
+  EXPECT_FALSE(rig->getComponent<LeftMovement>()->isMoving);
 }
 
 }  // namespace
