@@ -84,9 +84,8 @@ TEST_F(BattlePixels, TheCrosshairIsPureRedOverAZombieAndPureGreenOverScenery) {
   REQUIRE_GL();
   ASSERT_NO_FATAL_FAILURE(startBattle());
   engine::GameObject* z = zombie();
-  // The middle of its hit box: a dog is lower than a man.
-  const auto box = z->getComponent<engine::BoxCollider>()->bounds();
-  lookAt((box.min + box.max) * 0.5f);
+  const auto body = z->getComponent<engine::BoxCollider>()->bounds();  // a man's or a dog's
+  lookAt((body.min + body.max) * 0.5f);
   REQUIRE_HUD(overZombie, "sprites/crosshair.png");
   const Image red = draw();
   EXPECT_TRUE(is(centreOf(red, *overZombie), 255, 0, 0));
