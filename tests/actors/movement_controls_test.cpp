@@ -165,6 +165,7 @@ TEST_F(ControlsTest, ReleasingTheRightJoystickClearsIsMovingWhileTheLeftIsHeld) 
 }
 
 TEST_F(ControlsTest, TurningIsClampedAt360AndDoesNotWrap) {
+  root.transform().setEulerAngles({0, 0, 0});
   right->playerRt_sensitivityX = 1000;  // 125 degrees per event at full axis
   for (int i = 0; i < 5; ++i) right->On_JoystickMove(rightAt(1, 0));
   EXPECT_FLOAT_EQ(right->playerRt_rotationX, 360);
@@ -182,6 +183,29 @@ TEST_F(ControlsTest, TurningIsScaledByFrameTimeAndSmoothed) {
   EXPECT_FLOAT_EQ(right->playerRt_rotationX, 15);
   const float yaw = glm::degrees(2 * std::atan2(root.transform().rotation().y, root.transform().rotation().w));
   EXPECT_NEAR(yaw, 7.5f, 0.1f);
+}
+
+// The touch look (or the autoplay bot) turns the root and pitches the
+// camera too: the joystick carries on from there.
+TEST_F(ControlsTest, TheRightJoystickCarriesOnFromAnotherControllersTurnAndPitch) {
+  auto& shader = root.addComponent<Shader_change>();
+  right->ref_shader = &shader;
+  for (int i = 0; i < 6; ++i) shader.ref_mat.push_back(engine::makeMaterial("Standard"));
+  right->ref_Player = &camera;  // as in the battle scene: the body hangs under the camera
+  right->playerRt_sensitivityX = 80;  // 10 degrees per event at full axis
+  right->camera_sensitivityY = right->player_sensitivityY = 16;  // 2 degrees per event
+
+  root.transform().setEulerAngles({0, 40, 0});  // someone else turned it
+  camera.transform().setLocalEulerAngles({30, 0, 0});  // and pitched the view down
+  right->On_JoystickMove(rightAt(1, 1));
+  EXPECT_NEAR(right->playerRt_rotationX, 50, 1e-3f) << "40 from the other turn, 10 of its own";
+  EXPECT_NEAR(root.transform().eulerAngles().y, 50, 1e-2f);
+  EXPECT_NEAR(right->camera_rotationY, 32, 1e-3f);
+  EXPECT_EQ(shader.ref_matGun, shader.ref_mat[5]) << "the materials follow the real pitch";
+
+  right->On_JoystickMove(rightAt(1, 0));
+  EXPECT_NEAR(right->playerRt_rotationX, 60, 1e-3f) << "its own turns alone from then on";
+  EXPECT_NEAR(right->camera_rotationY, 32, 1e-3f);
 }
 
 TEST_F(ControlsTest, ARightMoveWithYZeroTurnsWithoutPitchOrMaterials) {
