@@ -22,6 +22,7 @@
 #include "platform/physics/physics.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
+#include "solid_box.h"
 
 namespace {
 
@@ -84,12 +85,7 @@ class Battlefield {
   }
 
  private:
-  engine::GameObject& box(const char* name, const Vec3& at, const Vec3& size) {
-    engine::GameObject& o = world_.createObject(name);
-    o.transform().setPosition(at);
-    o.addComponent<engine::BoxCollider>().size = size;
-    return o;
-  }
+  engine::GameObject& box(const char* name, const Vec3& at, const Vec3& size) { return bench::solidBox(world_, name, at, size); }
 
   engine::World world_;
   std::vector<engine::Transform*> zombies_;

@@ -19,6 +19,7 @@
 #include "platform/physics/physics.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
+#include "solid_box.h"
 #include "platform/weapons/rifle_kit.h"
 
 namespace {
@@ -58,12 +59,7 @@ class Range {
   void frame() { world_.step(0.02); }
 
  private:
-  engine::GameObject& box(const char* name, const Vec3& at, const Vec3& size) {
-    engine::GameObject& o = world_.createObject(name);
-    o.transform().setPosition(at);
-    o.addComponent<engine::BoxCollider>().size = size;
-    return o;
-  }
+  engine::GameObject& box(const char* name, const Vec3& at, const Vec3& size) { return bench::solidBox(world_, name, at, size); }
 
   engine::World world_;
   engine::TemplateRef round_;

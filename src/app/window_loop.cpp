@@ -13,6 +13,10 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;  // fixed step of screenshot runs, and the pace without vsync
 constexpr int kBackgroundWaitMs = 100;        // how long a held game sleeps between looks at its events
 constexpr double kTimeTolerance = 1e-9;       // seconds
+// With vsync the loop waits a little less than a frame, so the swap, not
+// the sleep, meets the display; a driver that only claims vsync still
+// stays near 60 frames per second.
+constexpr double kVsyncSlack = 0.003;  // seconds
 
 }  // namespace
 
@@ -76,12 +80,12 @@ void WindowLoop::holdInBackground() {
 }
 
 // Screenshot runs step a fixed time, so one seed gives one picture;
-// otherwise the frame lasts what it really lasted, paced to 60 per second
-// when vsync does not pace it.
+// otherwise the frame lasts what it really lasted, paced to 60 per second.
 double WindowLoop::nextFrameSeconds() {
   if (!shots_.empty()) return kFrameSeconds;
   using Steady = std::chrono::steady_clock;
-  if (!options_.vsync) std::this_thread::sleep_until(last_ + std::chrono::duration<double>(kFrameSeconds));
+  const double pace = window_->vsync() ? kFrameSeconds - kVsyncSlack : kFrameSeconds;
+  std::this_thread::sleep_until(last_ + std::chrono::duration<double>(pace));
   const auto now = Steady::now();
   const double seconds = std::chrono::duration<double>(now - last_).count();
   last_ = now;

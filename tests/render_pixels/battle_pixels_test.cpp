@@ -38,7 +38,7 @@ class BattlePixels : public GameTest {
     tutorial->skipTutorials();
     for (int i = 0; i < 600 && !zombie(); ++i) frame();
     ASSERT_TRUE(zombie()) << "no zombie walked in";
-    run(1.0);
+    run(3.0);  // nearer, so it covers the crosshair's middle
   }
 
   engine::GameObject* zombie() const {
@@ -76,9 +76,9 @@ class BattlePixels : public GameTest {
 
 bool is(const Image::Pixel& p, int r, int g, int b) { return p.r == r && p.g == g && p.b == b; }
 
-#define REQUIRE_HUD(command, texture)                                                              \
-  const auto command = drawnWith(texture);                                                       \
-  if (!command) GTEST_SKIP() << "the HUD draws no " texture " yet: the UI toolkit emits its widgets into the GUI list"
+#define REQUIRE_HUD(command, texture)   \
+  const auto command = drawnWith(texture); \
+  ASSERT_TRUE(command) << "the HUD draws no " texture
 
 TEST_F(BattlePixels, TheCrosshairIsPureRedOverAZombieAndPureGreenOverScenery) {
   REQUIRE_GL();
@@ -124,7 +124,7 @@ TEST_F(BattlePixels, TheKillTextIsOnScreen) {
   const DrawCommand* kills = nullptr;
   for (const DrawCommand& c : engine::GUI::commands())
     if (c.kind == DrawCommand::Kind::Text && c.text.find("/") != std::string::npos) kills = &c;
-  if (!kills) GTEST_SKIP() << "the HUD draws no kill text yet: the UI toolkit emits its widgets into the GUI list";
+  ASSERT_TRUE(kills) << "the HUD draws no kill text";
   const DrawCommand text = *kills;
   const Image frame = draw();
   int inked = 0;

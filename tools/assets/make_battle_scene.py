@@ -629,10 +629,12 @@ def glowing_eyes(spacing, height, depth, size):
 
 
 def humanoid_body(look):
-    return [mesh_part("Torso", "zombie_torso", look["cloth"], position=(0, 1.2, 0), scale=(0.5, 0.65, 0.28)),
+    # Hunched: the chest leans forward and the head hangs ahead of it.
+    return [mesh_part("Torso", "zombie_torso", look["cloth"], position=(0, 1.2, 0), scale=(0.5, 0.65, 0.28),
+                      rotation=(12, 0, 0)),
             obj("Head", children=[mesh_part("Mesh", "zombie_head", look["skin"], scale=(0.3, 0.32, 0.3)),
-                                  glowing_eyes(0.07, 0.03, 0.15, (0.06, 0.04, 0.02))],
-                position=[0, 1.7, 0]),
+                                  glowing_eyes(0.07, 0.03, 0.15, (0.05, 0.035, 0.02))],
+                position=[0, 1.64, 0.1]),
             limb("ArmL", (-0.33, 1.5, 0), 0.65, 0.14, look["skin"], "zombie_arm"),
             limb("ArmR", (0.33, 1.5, 0), 0.65, 0.14, look["skin"], "zombie_arm"),
             limb("LegL", (-0.13, 0.87, 0), 0.87, 0.18, look["trousers"], "zombie_leg"),
@@ -671,6 +673,7 @@ def zombie_template(name):
 # --- weapons: the player's rifle, its rounds, hit effects, hit receivers -------------
 
 RIFLE = "Player_Controller/Camera/Body/Rifle"
+RIFLE_AT = (0.22, -0.22, 0.45)  # the rifle kit's object in body space
 FLESH_HITS = [f"sounds/hits/flesh_{i}.wav" for i in (1, 2, 3)]
 GROUND_HITS = [f"sounds/hits/ground_{i}.wav" for i in (1, 2, 3)]
 
@@ -688,15 +691,27 @@ def rifle():
         box_mesh("Barrel", (0.05, 0.05, 0.6), GUN, position=(0, 0.03, 0.35)),
         box_mesh("Magazine", (0.05, 0.16, 0.08), GUN, position=(0, -0.1, 0.12)),
         muzzle()],
-        position=[0.22, -0.22, 0.45])
+        position=list(RIFLE_AT))
+
+
+MODEL_MUZZLE = (0, 0.03, 0.795)  # the tip of the fp_rifle mesh (tools/art/make_meshes.py), model space
+
+
+def turned(v, pitch, yaw):
+    """`v` turned by Euler degrees as the engine applies them (pitch about x, then yaw about y)."""
+    x, y, z = v
+    p, w = math.radians(pitch), math.radians(yaw)
+    y, z = y * math.cos(p) - z * math.sin(p), y * math.sin(p) + z * math.cos(p)
+    return (x * math.cos(w) + z * math.sin(w), y, -x * math.sin(w) + z * math.cos(w))
 
 
 def muzzle(zero=15.0):
-    """The rifle is zeroed: its rounds cross the camera's centre line `zero` units ahead."""
-    at = (0.22, -0.22 + 0.03, 0.45 + 0.66)  # from the camera: Body, Rifle, Muzzle
-    yaw = math.degrees(math.atan2(-at[0], zero - at[2]))
-    pitch = -math.degrees(math.atan2(-at[1], zero - at[2]))
-    return obj("Muzzle", position=[0, 0.03, 0.66], rotation=[round(pitch, 3), round(yaw, 3), 0])
+    """At the visible rifle's tip, and zeroed: its rounds cross the camera's
+    centre line `zero` units ahead (the body sits at the camera's origin)."""
+    tip = [g + t for g, t in zip(RIFLE_GRIP, turned(MODEL_MUZZLE, RIFLE_PITCH, RIFLE_YAW))]
+    yaw = math.degrees(math.atan2(-tip[0], zero - tip[2]))
+    pitch = -math.degrees(math.atan2(-tip[1], zero - tip[2]))
+    return obj("Muzzle", position=[round(t - r, 4) for t, r in zip(tip, RIFLE_AT)], rotation=[round(pitch, 3), round(yaw, 3), 0])
 
 
 def touch_look():

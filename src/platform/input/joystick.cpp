@@ -198,9 +198,14 @@ JoystickView Joystick::view() const {
 
 std::vector<Joystick*> Joystick::enabledJoysticks() {
   std::vector<Joystick*> out;
+  enabledJoysticks(out);
+  return out;
+}
+
+void Joystick::enabledJoysticks(std::vector<Joystick*>& out) {
+  out.clear();
   for (const Ref<Joystick>& j : enabled_)
     if (j && j->isActiveAndEnabled()) out.push_back(j.get());
-  return out;
 }
 
 }  // namespace engine::input

@@ -82,6 +82,7 @@ class Joystick : public Component {
   // The joysticks that are active and enabled, in the order they were
   // enabled, for the renderer.
   static std::vector<Joystick*> enabledJoysticks();
+  static void enabledJoysticks(std::vector<Joystick*>& out);  // the same into `out`, reusing its storage
 
   // The dead zone and rescale, for one raw deflection (length clamped to 1).
   static Vec2 shape(Vec2 raw, float deadZone);

@@ -72,8 +72,8 @@ FontAtlas::Face* FontAtlas::loaded(FaceId id) {
 
 FontAtlas::FaceId FontAtlas::face(std::string_view font, FaceId fallback) {
   if (font.empty()) return fallback;
+  if (auto it = assetFaces_.find(font); it != assetFaces_.end()) return it->second < 0 ? fallback : it->second;
   const std::string key(font);
-  if (auto it = assetFaces_.find(key); it != assetFaces_.end()) return it->second < 0 ? fallback : it->second;
   auto face = std::make_unique<Face>();
   if (!face->load(assetsDir_ / key, 0)) {
     log::warning("font ", key, " cannot be read under ", assetsDir_.string(), ": its texts use the default face");

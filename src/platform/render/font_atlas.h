@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/string_map.h"
+
 namespace engine::render {
 
 class FontAtlas {
@@ -60,7 +62,7 @@ class FontAtlas {
 
   std::filesystem::path assetsDir_;
   std::vector<std::unique_ptr<Face>> faces_;
-  std::unordered_map<std::string, FaceId> assetFaces_;
+  StringMap<FaceId> assetFaces_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   std::vector<std::uint8_t> pixels_;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/input/joystick.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_registry.h"
@@ -17,6 +18,7 @@
 #include "platform/render/gui.h"
 #include "platform/render/gui_geometry.h"
 #include "platform/render/lighting.h"
+#include "platform/render/line_geometry.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/scene/game_object.h"
@@ -121,6 +123,23 @@ PixelViewport viewportOf(const Camera& camera) {
 
 constexpr float kOverlayFontSize = 18;
 
+// The joysticks' sprites: half their side per pixel of the joystick's radius
+// (the ring's line sits at 0.92 of the base sprite's half side).
+constexpr std::string_view kJoystickBase = "sprites/joystick_base.png", kJoystickKnob = "sprites/joystick_knob.png";
+constexpr float kJoystickBaseScale = 1.0f / 0.92f, kJoystickKnobScale = 0.45f;
+constexpr float kJoystickHeldAlpha = 0.95f, kJoystickRestAlpha = 0.6f;
+
+// Fills `c` as a texture command of half side `half` centred on `centre`, keeping its strings' storage.
+void sprite(GUI::DrawCommand& c, std::string_view texture, Vec2 centre, float half, Color tint) {
+  c.kind = GUI::DrawCommand::Kind::Texture;
+  c.x = centre.x - half;
+  c.y = centre.y - half;
+  c.width = c.height = 2 * half;
+  c.texture.assign(texture);
+  c.color = tint;
+  c.fillAmount = 1;
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -138,12 +157,12 @@ struct GlRenderer::Impl {
   void drawSky(const Camera& camera, const SceneLight& light);
   void collectMeshes(const DrawRegistry& registry, const Frustum& frustum);
   void drawMeshes(Stats& stats);
-  void buildLines(const DrawRegistry& registry, const Vec3& eye);
-  void drawLines(const DrawRegistry& registry, Stats& stats);
+  void drawLines(Stats& stats);
   void drawGui(Stats& stats);
   void useSceneProgram(const Mat4& viewProj, const Vec3& eye, const SceneLight& light);
   void setPassState(Pass pass);
   void uploadFontAtlas();
+  std::span<const GUI::DrawCommand> joystickCommands();
 
   bool gles;
   render::SceneProgram scene;
@@ -164,14 +183,10 @@ struct GlRenderer::Impl {
   };
   std::vector<Item> items;
   std::vector<Instance> instances, sortedInstances;
-  std::vector<render::MeshVertex> lineVertices;
-  struct LineDraw {
-    const LineRenderer* line;
-    GLint first;
-    GLsizei count;
-  };
-  std::vector<LineDraw> lineDraws;
+  render::LineGeometry lines;
   std::vector<Camera*> cameras;
+  std::vector<input::Joystick*> joysticks;
+  std::vector<GUI::DrawCommand> joystickDraws;  // two per joystick: ring, then knob
   std::string overlay;
   GUI::DrawCommand overlayBack, overlayText;
 };
@@ -257,8 +272,8 @@ void GlRenderer::Impl::drawCamera(Camera& camera, const DrawRegistry* registry, 
   useSceneProgram(viewProj, eye, light);
   collectMeshes(*registry, Frustum(viewProj));
   drawMeshes(stats);
-  buildLines(*registry, eye);
-  drawLines(*registry, stats);
+  lines.build(registry->lines(), eye);
+  drawLines(stats);
 }
 
 void GlRenderer::Impl::drawSky(const Camera& camera, const SceneLight& light) {
@@ -330,49 +345,18 @@ void GlRenderer::Impl::drawMeshes(Stats& stats) {
   glBindVertexArray(0);
 }
 
-// Each segment a ribbon turned toward the eye, its width and colour blended
-// from the start to the end of the line.
-void GlRenderer::Impl::buildLines(const DrawRegistry& registry, const Vec3& eye) {
-  lineVertices.clear();
-  lineDraws.clear();
-  for (const LineRenderer* line : registry.lines()) {
-    const int n = line->positionCount();
-    if (n < 2) continue;
-    const Mat4 toWorld = line->useWorldSpace ? Mat4(1) : line->transform().localToWorldMatrix();
-    const auto first = static_cast<GLint>(lineVertices.size());
-    for (int i = 0; i + 1 < n; ++i) {
-      const float t0 = static_cast<float>(i) / static_cast<float>(n - 1), t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
-      const Vec3 a = Vec3(toWorld * Vec4(line->positions[static_cast<std::size_t>(i)], 1));
-      const Vec3 b = Vec3(toWorld * Vec4(line->positions[static_cast<std::size_t>(i) + 1], 1));
-      Vec3 side = glm::cross(b - a, eye - a);
-      if (glm::dot(side, side) < 1e-12f) continue;
-      side = glm::normalize(side);
-      const auto at = [&](const Vec3& p, float t, float s) {
-        const float width = glm::mix(line->startWidth, line->endWidth, t);
-        const Color& c0 = line->startColor;
-        const Color& c1 = line->endColor;
-        const Vec4 color = glm::mix(Vec4(c0.r, c0.g, c0.b, c0.a), Vec4(c1.r, c1.g, c1.b, c1.a), t);
-        return render::MeshVertex{p + side * (width * 0.5f * s), {0, 1, 0}, {t, s * 0.5f + 0.5f}, color};
-      };
-      const render::MeshVertex v[4] = {at(a, t0, -1), at(a, t0, 1), at(b, t1, 1), at(b, t1, -1)};
-      for (int k : {0, 1, 2, 0, 2, 3}) lineVertices.push_back(v[k]);
-    }
-    const auto count = static_cast<GLsizei>(lineVertices.size() - static_cast<std::size_t>(first));
-    if (count > 0) lineDraws.push_back({line, first, count});
-  }
-}
-
-void GlRenderer::Impl::drawLines(const DrawRegistry&, Stats& stats) {
-  if (lineDraws.empty()) return;
+void GlRenderer::Impl::drawLines(Stats& stats) {
+  if (lines.draws().empty()) return;
+  const auto& vertices = lines.vertices();
   glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices.size() * sizeof(render::MeshVertex)),
-               lineVertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(render::MeshVertex)), vertices.data(),
+               GL_STREAM_DRAW);
   glBindVertexArray(lineVao);
   // Lines have no instances: the instance attributes read as constants.
   for (GLuint column = 0; column < 4; ++column)
     glVertexAttrib4f(render::kModel0 + column, column == 0, column == 1, column == 2, column == 3);
   glVertexAttrib4f(render::kUvScale, 1, 1, 0, 0);
-  for (const LineDraw& draw : lineDraws) {
+  for (const render::LineGeometry::Draw& draw : lines.draws()) {
     const Material& m = *draw.line->material;
     ShadeMode mode = shadeMode(m.shader);
     if (mode == ShadeMode::Lit) mode = ShadeMode::Unlit;  // a line has no surface to light
@@ -380,7 +364,7 @@ void GlRenderer::Impl::drawLines(const DrawRegistry&, Stats& stats) {
     glUniform1i(scene.mode, static_cast<int>(mode));
     glVertexAttrib4f(render::kTint, m.color.r, m.color.g, m.color.b, m.color.a);
     glBindTexture(GL_TEXTURE_2D, textures.texture(m.mainTexture));
-    glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(draw.first), static_cast<GLsizei>(draw.count));
     ++stats.drawCalls;
   }
   glBindVertexArray(0);
@@ -395,9 +379,26 @@ void GlRenderer::Impl::uploadFontAtlas() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
+// The virtual joysticks under the GUI list, so the HUD's buttons stay on top.
+std::span<const GUI::DrawCommand> GlRenderer::Impl::joystickCommands() {
+  input::Joystick::enabledJoysticks(joysticks);
+  if (joystickDraws.size() < 2 * joysticks.size()) joystickDraws.resize(2 * joysticks.size());
+  std::size_t n = 0;
+  for (const input::Joystick* joystick : joysticks) {
+    const input::JoystickView v = joystick->view();
+    if (!v.visible) continue;
+    const Color tint{1, 1, 1, v.held ? kJoystickHeldAlpha : kJoystickRestAlpha};
+    sprite(joystickDraws[n++], kJoystickBase, v.baseCentre, v.radius * kJoystickBaseScale, tint);
+    sprite(joystickDraws[n++], kJoystickKnob, v.knob, v.radius * kJoystickKnobScale, tint);
+  }
+  return {joystickDraws.data(), n};
+}
+
 void GlRenderer::Impl::drawGui(Stats& stats) {
   const auto face = render::FontAtlas::faceForLanguage(Localization::currentLanguage());
-  guiGeometry.build(GUI::commands(), textures, fonts, face);
+  guiGeometry.clear();
+  guiGeometry.append(joystickCommands(), textures, fonts, face);
+  guiGeometry.append(GUI::commands(), textures, fonts, face);
   if (!overlay.empty()) {
     guiGeometry.append(overlayBack, textures, fonts, face);
     guiGeometry.append(overlayText, textures, fonts, face);

@@ -8,20 +8,13 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/render/gui_geometry.h"
 #include "platform/render/mesh_data.h"
+#include "platform/render/string_map.h"
 
 namespace engine::render {
-
-// Lets maps keyed by std::string be searched with a string_view without making a string.
-struct StringHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-template <class V> using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
 
 struct GpuMesh {
   GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;

@@ -1,5 +1,6 @@
 #include "platform/render/gl_shaders.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/log/log.h"
@@ -175,42 +176,44 @@ GLuint link(bool gles, const char* vertex, const char* fragment, const char* nam
   return 0;
 }
 
+struct Uniform {
+  GLint* location;
+  const char* name;
+};
+
+// Finds each uniform; one the program lacks (a typo, or optimised away) is an error.
+bool locate(GLuint program, std::initializer_list<Uniform> uniforms) {
+  bool all = true;
+  for (const Uniform& u : uniforms) {
+    *u.location = glGetUniformLocation(program, u.name);
+    if (*u.location < 0) {
+      log::error("shader uniform ", u.name, " is missing from its program");
+      all = false;
+    }
+  }
+  return all;
+}
+
 }  // namespace
 
 bool buildSceneProgram(bool gles, SceneProgram& p) {
   p.id = link(gles, kSceneVertex, kSceneFragment, "scene");
-  if (!p.id) return false;
-  p.viewProj = glGetUniformLocation(p.id, "u_viewProj");
-  p.cameraPos = glGetUniformLocation(p.id, "u_cameraPos");
-  p.sunDir = glGetUniformLocation(p.id, "u_sunDir");
-  p.sunColor = glGetUniformLocation(p.id, "u_sunColor");
-  p.ambientSky = glGetUniformLocation(p.id, "u_ambientSky");
-  p.ambientGround = glGetUniformLocation(p.id, "u_ambientGround");
-  p.fogColor = glGetUniformLocation(p.id, "u_fogColor");
-  p.fogRange = glGetUniformLocation(p.id, "u_fogRange");
-  p.mode = glGetUniformLocation(p.id, "u_mode");
-  p.texture = glGetUniformLocation(p.id, "u_texture");
-  return true;
+  return p.id && locate(p.id, {{&p.viewProj, "u_viewProj"}, {&p.cameraPos, "u_cameraPos"}, {&p.sunDir, "u_sunDir"},
+                               {&p.sunColor, "u_sunColor"}, {&p.ambientSky, "u_ambientSky"},
+                               {&p.ambientGround, "u_ambientGround"}, {&p.fogColor, "u_fogColor"},
+                               {&p.fogRange, "u_fogRange"}, {&p.mode, "u_mode"}, {&p.texture, "u_texture"}});
 }
 
 bool buildSkyProgram(bool gles, SkyProgram& p) {
   p.id = link(gles, kSkyVertex, kSkyFragment, "sky");
-  if (!p.id) return false;
-  p.inverseViewProj = glGetUniformLocation(p.id, "u_inverseViewProj");
-  p.texture = glGetUniformLocation(p.id, "u_texture");
-  p.hasTexture = glGetUniformLocation(p.id, "u_hasTexture");
-  p.background = glGetUniformLocation(p.id, "u_background");
-  p.fogColor = glGetUniformLocation(p.id, "u_fogColor");
-  return true;
+  return p.id && locate(p.id, {{&p.inverseViewProj, "u_inverseViewProj"}, {&p.texture, "u_texture"},
+                               {&p.hasTexture, "u_hasTexture"}, {&p.background, "u_background"},
+                               {&p.fogColor, "u_fogColor"}});
 }
 
 bool buildGuiProgram(bool gles, GuiProgram& p) {
   p.id = link(gles, kGuiVertex, kGuiFragment, "GUI");
-  if (!p.id) return false;
-  p.screen = glGetUniformLocation(p.id, "u_screen");
-  p.texture = glGetUniformLocation(p.id, "u_texture");
-  p.alphaOnly = glGetUniformLocation(p.id, "u_alphaOnly");
-  return true;
+  return p.id && locate(p.id, {{&p.screen, "u_screen"}, {&p.texture, "u_texture"}, {&p.alphaOnly, "u_alphaOnly"}});
 }
 
 }  // namespace engine::render

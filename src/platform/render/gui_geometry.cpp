@@ -35,10 +35,13 @@ char32_t nextCodepoint(std::string_view text, std::size_t& i) {
   return c;
 }
 
-void GuiGeometry::build(std::span<const GUI::DrawCommand> commands, TextureSource& textures, FontAtlas& fonts,
-                        FontAtlas::FaceId face) {
+void GuiGeometry::clear() {
   vertices_.clear();
   batches_.clear();
+}
+
+void GuiGeometry::append(std::span<const GUI::DrawCommand> commands, TextureSource& textures, FontAtlas& fonts,
+                         FontAtlas::FaceId face) {
   for (const GUI::DrawCommand& command : commands) add(command, textures, fonts, face);
 }
 

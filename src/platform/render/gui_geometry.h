@@ -42,11 +42,11 @@ class GuiGeometry {
   // any scenery.
   static constexpr float kTextShadowOffset = 2;
 
-  // Replaces what was built. `face` is the current language's default face.
-  // Storage is reused: a steady frame allocates nothing.
-  void build(std::span<const GUI::DrawCommand> commands, TextureSource& textures, FontAtlas& fonts,
-             FontAtlas::FaceId face);
-  // One more command after the built ones (the F3 overlay goes on top).
+  // Starts a frame's triangles. Storage is reused: a steady frame allocates nothing.
+  void clear();
+  // Commands after those appended before; `face` is the current language's default face.
+  void append(std::span<const GUI::DrawCommand> commands, TextureSource& textures, FontAtlas& fonts,
+              FontAtlas::FaceId face);
   void append(const GUI::DrawCommand& command, TextureSource& textures, FontAtlas& fonts, FontAtlas::FaceId face) {
     add(command, textures, fonts, face);
   }

@@ -36,26 +36,26 @@ void TouchLook::Start() {
   if (const auto& sensitivity = weaponKitSettings().lookSensitivity) RotationSensitivity = Vec2(sensitivity());
   if (!yawTarget) yawTarget = Ref<GameObject>(gameObject());
   if (!pitchTarget) pitchTarget = Ref<GameObject>(gameObject());
-  pitch_ = std::remainder(pitchTarget->transform().localEulerAngles().x, 360.0f);
 }
 
 void TouchLook::LateUpdate() {
   input::Input* in = input::Input::current();
   if (!in) return;
-  if (touchId_ && !in->touch(*touchId_)) touchId_.reset();
-  if (!touchId_) {
-    for (const input::Touch& t : in->touches())
-      if (t.phase == input::Phase::Began && t.owner == input::Owner::None && in->claim(t.id, input::Owner::Look)) {
-        touchId_ = t.id;
-        break;
-      }
-  }
-  followFinger();
+  followFinger(*in);
+  // After the finger that ends this frame lets go, so that a finger coming
+  // down in the same frame is taken (a touch begins for one frame only).
+  if (!touchId_) touchId_ = claimFreshTouch(*in);
 }
 
-void TouchLook::followFinger() {
+std::optional<int> TouchLook::claimFreshTouch(input::Input& in) {
+  for (const input::Touch& t : in.touches())
+    if (t.phase == input::Phase::Began && t.owner == input::Owner::None && in.claim(t.id, input::Owner::Look)) return t.id;
+  return std::nullopt;
+}
+
+void TouchLook::followFinger(const input::Input& in) {
   if (!touchId_) return;
-  const input::Touch* t = input::Input::current()->touch(*touchId_);
+  const input::Touch* t = in.touch(*touchId_);
   if (!t || t->isOver()) {
     touchId_.reset();
     return;
@@ -66,12 +66,11 @@ void TouchLook::followFinger() {
 void TouchLook::turnBy(const Vec2& pixels) {
   if (pixels == Vec2(0)) return;
   if (yawTarget) yawTarget->transform().rotate(axis::up, pixels.x * RotationSensitivity.x * degreesPerPixel, Space::World);
-  pitch_ = std::clamp(pitch_ + pixels.y * RotationSensitivity.y * degreesPerPixel, minPitch, maxPitch);
-  if (pitchTarget) {
-    Vec3 angles = pitchTarget->transform().localEulerAngles();
-    angles.x = pitch_;
-    pitchTarget->transform().setLocalEulerAngles(angles);
-  }
+  if (!pitchTarget) return;
+  // From the target's pitch of the moment: other controls may pitch it too.
+  Vec3 angles = pitchTarget->transform().localEulerAngles();
+  angles.x = std::clamp(std::remainder(angles.x, 360.0f) + pixels.y * RotationSensitivity.y * degreesPerPixel, minPitch, maxPitch);
+  pitchTarget->transform().setLocalEulerAngles(angles);
 }
 
 // --- DamageHandler ------------------------------------------------------------------

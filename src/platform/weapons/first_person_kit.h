@@ -18,6 +18,10 @@
 
 namespace engine {
 
+namespace input {
+class Input;
+}
+
 // Turns `yawTarget` about the world's up axis and `pitchTarget` about its
 // own right axis by the drag of one finger. It claims (input::Owner::Look)
 // in LateUpdate only a touch that begins unclaimed, so UI widgets and
@@ -36,11 +40,11 @@ class TouchLook : public Component {
   bool looking() const { return touchId_.has_value(); }
 
  private:
-  void followFinger();
+  static std::optional<int> claimFreshTouch(input::Input& in);
+  void followFinger(const input::Input& in);
   void turnBy(const Vec2& pixels);
 
   std::optional<int> touchId_;
-  float pitch_ = 0;  // degrees, local x of pitchTarget
 };
 
 // Health of an enemy or a live grenade. ApplyDamage lowers it; at 0 Die

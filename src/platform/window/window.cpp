@@ -70,8 +70,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     log::error("no window: no OpenGL 3.3 or GLES 3 context could be made (", SDL_GetError(), ")");
     return nullptr;
   }
-  if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
-    log::info("vsync is not available here (", SDL_GetError(), "): frames are paced by the loop");
+  w->vsync_ = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
+  if (options.vsync && !w->vsync_) log::info("vsync is not available here (", SDL_GetError(), "): frames are paced by the loop");
   w->updateScreenSize();
   log::info("window ", Screen::width(), " x ", Screen::height(), w->gles_ ? " with GLES 3" : " with OpenGL 3.3 core",
             " on the ", SDL_GetCurrentVideoDriver(), " video driver");

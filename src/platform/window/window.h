@@ -43,6 +43,9 @@ class Window {
   // Minimised or without focus: the game holds still and is silent.
   bool inBackground() const { return minimised_ || !focused_; }
   bool isGles() const { return gles_; }
+  // The driver took the swap interval. Some (offscreen, Xvfb) accept it
+  // without a display to wait for, so the loop still paces itself.
+  bool vsync() const { return vsync_; }
 
   void swapBuffers();
 
@@ -58,6 +61,7 @@ class Window {
   bool minimised_ = false;
   bool focused_ = true;  // until told otherwise: Xvfb with no window manager never gives focus
   bool gles_ = false;
+  bool vsync_ = false;
   input::SdlInputFeed feed_;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/input/joystick.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
@@ -266,6 +267,45 @@ TEST_F(GlRendererTest, JapaneseAndChineseTextEachGetTheirOwnFace) {
   EXPECT_GT(inkOf(english, {255, 255, 255}).count, 500) << "Latin text falls back to a CJK face for CJK characters";
 }
 
+TEST_F(GlRendererTest, EnabledJoysticksDrawTheirRingAndKnobUnderTheGuiList) {
+  REQUIRE_GL();
+  auto& stick = world.createObject("Stick").addComponent<engine::input::Joystick>();
+  step();
+  const engine::input::JoystickView v = stick.view();
+  ASSERT_TRUE(v.visible);
+  engine::GUI::drawQuad(v.baseCentre.x - 2, v.baseCentre.y - 2, 4, 4, {1, 0, 0, 1});
+  const Image frame = draw();
+  const auto knob = frame.at(static_cast<int>(v.knob.x) + 8, static_cast<int>(v.knob.y));
+  EXPECT_GT(knob.r, 60) << "the pale, half see-through knob over the blue background";
+  EXPECT_NEAR(knob.r, knob.g, 4) << "grey, not tinted";
+  EXPECT_TRUE(near(frame.at(static_cast<int>(v.baseCentre.x), static_cast<int>(v.baseCentre.y)), {255, 0, 0}, 0))
+      << "the GUI list draws over the joysticks";
+  stick.setEnabled(false);
+  step();
+  EXPECT_TRUE(near(draw().at(static_cast<int>(v.knob.x) + 8, static_cast<int>(v.knob.y)), {0, 0, 255}, 0));
+}
+
+TEST_F(GlRendererTest, TheOverlayTextSitsOverEverythingAtTheTopLeftUntilCleared) {
+  REQUIRE_GL();
+  auto& renderer = *test::GlContext::get().renderer;
+  const auto drawn = [&] {
+    step();
+    engine::GUI::drawQuad(0, 0, static_cast<float>(w()), static_cast<float>(h()), {1, 1, 1, 1});
+    return draw();
+  };
+  renderer.setOverlayText("60.0 fps  16.67 ms/frame\nlogic 1.00  physics 0.50  render 5.00 ms");
+  const Image with = drawn();
+  renderer.setOverlayText("");
+  const Image without = drawn();
+  EXPECT_LT(with.at(6, 6).r, 160) << "a dark box behind the figures, over the GUI";
+  int yellow = 0;  // glyph pixels: the figures' pale yellow, partly covered at the edges
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 340; ++x)
+      if (const auto p = with.at(x, y); p.r > 200 && p.g > 200 && p.b < 170) ++yellow;
+  EXPECT_GT(yellow, 100) << "the figures in their yellow";
+  EXPECT_TRUE(near(without.at(6, 6), {255, 255, 255}, 0));
+}
+
 TEST_F(GlRendererTest, SteadyFramesDrawWithoutAllocating) {
   REQUIRE_GL();
   mesh("cube", {0, 0, 3}, {1, 0, 0, 1}, "Standard");
@@ -274,6 +314,7 @@ TEST_F(GlRendererTest, SteadyFramesDrawWithoutAllocating) {
   line.positions = {{-1, 0, 3}, {0, 1, 3}, {1, 0, 3}};
   const auto frame = [&] {
     engine::GUI::drawText(10, 10, 400, 50, "Kills 3 of 10, a steady line", {.size = 28});
+    engine::GUI::drawText(10, 60, 400, 50, "A font the game lacks", {.font = "fonts/not_there.ttf", .size = 20});
     engine::GUI::drawTexture(10, 60, 64, 64, "sprites/fire.png", {1, 1, 1, 1}, {engine::GUI::FillMethod::Radial360, 0.6f});
     test::GlContext::get().renderer->render(world);
   };

@@ -66,12 +66,29 @@ TEST_F(TouchLookTest, AFreeDragTurnsByThePixelsTimesSensitivity) {
   EXPECT_FALSE(look->looking());
 }
 
+TEST_F(TouchLookTest, AFingerComingDownAsTheLastOneLiftsTakesOver) {
+  drag(1, {400, 300}, {10, 0});
+  input().touchUp(1, {410, 300});
+  input().touchDown(2, {600, 300});
+  frame();
+  input().touchMove(2, {640, 300});
+  frame();
+  EXPECT_EQ(input().touch(2)->owner, Owner::Look);
+  EXPECT_NEAR(yaw(), 50 * 0.5f * 0.2f, 1e-3f);
+}
+
 TEST_F(TouchLookTest, ATouchAJoystickClaimedFirstNeverTurnsTheView) {
   make("Joystick").addComponent<JoystickStandIn>();
   drag(2, {100, 500}, {200, 0});
   EXPECT_EQ(input().touch(2)->owner, Owner::Joystick);
   EXPECT_NEAR(yaw(), 0, 1e-3f);
   EXPECT_FALSE(look->looking());
+}
+
+TEST_F(TouchLookTest, ItPitchesOnFromWhereverAnotherControlLeftThePitch) {
+  look->pitchTarget->transform().setLocalEulerAngles({-20, 0, 0});
+  drag(1, {400, 300}, {0, 40});
+  EXPECT_NEAR(pitch(), -20 + 40 * 0.25f * 0.2f, 1e-3f);
 }
 
 TEST_F(TouchLookTest, ThePitchStopsAtItsLimits) {
