@@ -37,6 +37,7 @@
 #include "platform/render/lighting.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/type_info.h"
+#include "platform/ui/after_delay.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
@@ -70,6 +71,7 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::ui::Text>();
   registry.add<engine::ui::Image>();
   registry.add<engine::ui::Button>();
+  registry.add<engine::ui::AfterDelay>();
   registry.add<engine::ui::Slider>();
   registry.add<engine::ui::Dropdown>();
   registry.add<engine::AudioSource>();

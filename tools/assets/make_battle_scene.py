@@ -510,11 +510,18 @@ def battle_buttons():
     ]
 
 
+TUTORIAL_PANEL_SECONDS = 0.5
+
+
 def tutorial_widgets():
     return [
-        obj("Tutorial1", [rect((0.5, 1), (0, -40), (900, 130))], [
+        # The first panel moves on by itself shortly after the battle opens
+        # (its "Next" only hurries it), so the waves start about 11.5 s in.
+        obj("Tutorial1", [rect((0.5, 1), (0, -40), (900, 130)),
+                          comp("AfterDelay", delay=TUTORIAL_PANEL_SECONDS,
+                               onElapsed=[bind("Tutorial", "Tutorial_Game", "show_tutorial2")])], [
             text("Hint", "Drag the left stick to move, the right one to aim.", size=24, rt=rect((0.5, 0), (0, 0), (900, 50))),
-            button("Next", [bind("Tutorial", "Tutorial_Game", "show_tutorial2")], label="Next",
+            button("Next", [bind("Canvas/Tutorial1", "AfterDelay", "Fire")], label="Next",
                    rt=rect((0.5, 1), (0, 0), (200, 64)))]),
         obj("Tutorial2", [rect((0.5, 1), (0, -40), (900, 130))],
             [text("Hint", "Tap FIRE when the crosshair turns red.", size=24, rt=rect((0.5, 0), (0, 0), (900, 50)))],
