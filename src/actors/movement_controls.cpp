@@ -1,6 +1,7 @@
 #include "actors/movement_controls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "actors/player_controller.h"
 #include "actors/shader_change.h"
@@ -103,6 +104,26 @@ void crossFadeOn(const engine::Ref<engine::GameObject>& object, const char* clip
 // Pitch about the object's own x axis; positive looks down.
 void setPitch(const engine::Ref<engine::GameObject>& object, float degrees) {
   if (object) object->transform().setLocalRotation(engine::angleAxis(degrees, engine::axis::right));
+}
+
+constexpr float kSameAngle = 1e-3f;  // degrees: closer than this is the pose this component left
+
+// The turn about the vertical axis from `from` to `to`, in degrees -180..180.
+float yawBetween(const engine::Quat& from, const engine::Quat& to) {
+  const engine::Vec3 f = (to * glm::inverse(from)) * engine::axis::forward;
+  const float yaw = glm::degrees(std::atan2(f.x, f.z));
+  return std::abs(yaw) < kSameAngle ? 0 : yaw;
+}
+
+// The object's own pitch in degrees, positive looking down.
+float pitchOf(const engine::GameObject& object) {
+  const engine::Vec3 f = object.transform().localRotation() * engine::axis::forward;
+  return glm::degrees(std::atan2(-f.y, std::sqrt(f.x * f.x + f.z * f.z)));
+}
+
+// An angle someone else changed since `left` becomes the angle it is now.
+void rebase(float& angle, float left, float now, float minimum, float maximum) {
+  if (std::abs(now - left) >= kSameAngle) angle = std::clamp(now, minimum, maximum);
 }
 
 // Linear interpolation of rotations, the short way round, normalised.
@@ -216,9 +237,25 @@ void RightMovement::Update() { cahngeFieldofView(); }
 void RightMovement::On_JoystickMove(const JoystickMove& move) {
   if (move.joystickName != kRightJoystick) return;
   const float dt = engine::Time::deltaTime();
+  followOtherTurns();
   turn(move.joystickAxis.x, dt);
-  if (move.joystickAxis.y == 0) return;
-  pitch(move.joystickAxis.y, dt);
+  if (move.joystickAxis.y != 0) pitch(move.joystickAxis.y, dt);
+  rememberPose();
+}
+
+void RightMovement::followOtherTurns() {
+  if (ref_playerRoot) {
+    const float turned = yawBetween(leftRoot_, ref_playerRoot->transform().rotation());
+    if (turned != 0) playerRt_rotationX = std::clamp(playerRt_rotationX + turned, playerRt_minimumX, playerRt_maximumX);
+  }
+  if (ref_Player) rebase(player_rotationY, leftPlayerPitch_, pitchOf(*ref_Player), player_minimumY, player_maximumY);
+  if (ref_PlayerCam) rebase(camera_rotationY, leftCameraPitch_, pitchOf(*ref_PlayerCam), camera_minimumY, camera_maximumY);
+}
+
+void RightMovement::rememberPose() {
+  if (ref_playerRoot) leftRoot_ = ref_playerRoot->transform().rotation();
+  if (ref_Player) leftPlayerPitch_ = pitchOf(*ref_Player);
+  if (ref_PlayerCam) leftCameraPitch_ = pitchOf(*ref_PlayerCam);
 }
 
 void RightMovement::turn(float x, float dt) {

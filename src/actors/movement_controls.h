@@ -78,7 +78,10 @@ class LeftMovement : public JoystickListener {
 
 // Turns the player root by the right joystick's x, pitches body and camera
 // by its y, switches the arm materials by camera pitch, and drifts the
-// camera's field of view every frame.
+// camera's field of view every frame. When something else turned the root
+// or pitched the view since its last move, the accumulated angles take that
+// in first, so the view carries on from where it is instead of snapping
+// back to the joystick's own angles.
 class RightMovement : public JoystickListener {
   ENGINE_COMPONENT(RightMovement, JoystickListener)
 
@@ -132,8 +135,16 @@ class RightMovement : public JoystickListener {
   void cahngeFieldofView();
 
  private:
+  void followOtherTurns();
   void turn(float x, float dt);
   void pitch(float y, float dt);
+  void rememberPose();
+
+  // What this component last left on the transforms (at first: what its
+  // angles of 0 describe), to tell another controller's turn or pitch (the
+  // touch look, the autoplay bot) from its own.
+  engine::Quat leftRoot_{1, 0, 0, 0};
+  float leftPlayerPitch_ = 0, leftCameraPitch_ = 0;  // degrees
 };
 
 // Returns the body to its aiming idle clip when the right joystick is let go.

@@ -1,5 +1,7 @@
 #include "audio/stage_sound_controller.h"
 
+#include <algorithm>
+
 #include "core/keys.h"
 #include "core/single_instance.h"
 #include "platform/audio/audio_clip_codec.h"
@@ -18,6 +20,7 @@ ENGINE_REFLECT(SoundController) {
   r.field("enemyFireClip", &SoundController::enemyFireClip);
   r.field("toggleSoundOn", &SoundController::toggleSoundOn);
   r.field("check", &SoundController::check);
+  r.field("soundSlider", &SoundController::soundSlider);
   r.op("turnAudioSourcesOn", &SoundController::turnAudioSourcesOn);
   r.op("turnAudioSourcesOff", &SoundController::turnAudioSourcesOff);
   r.op("setSoundVolume", &SoundController::setSoundVolume);
@@ -80,6 +83,7 @@ void SoundController::restoreSoundState() {
 void SoundController::restoreVolume() {
   const float v = keys::present(keys::SoundVolume.name) ? keys::read(keys::SoundVolume) : 1.0f;
   keys::write(keys::SoundVolume, v);
+  if (soundSlider) soundSlider->setValueWithoutNotify(v);
   setSoundVolume();
 }
 
@@ -109,7 +113,11 @@ void SoundController::soundMethod() {
   toggleSoundOn = !on;
 }
 
-void SoundController::soundSliderMethod() { setSoundVolume(); }
+// A slider with another range still stores a volume of 0..1.
+void SoundController::soundSliderMethod() {
+  if (soundSlider) keys::write(keys::SoundVolume, std::clamp(soundSlider->value(), 0.0f, 1.0f));
+  setSoundVolume();
+}
 
 void SoundController::changeBGClipforGamePlay() {
   if (bgSoundSource) bgSoundSource->stop();

@@ -10,6 +10,7 @@
 #include "platform/core/object.h"
 #include "platform/scene/asset_ref.h"
 #include "platform/scene/component.h"
+#include "platform/ui/slider.h"
 
 class SoundController : public engine::Component {
   ENGINE_COMPONENT(SoundController, engine::Component)
@@ -24,6 +25,7 @@ class SoundController : public engine::Component {
   engine::AudioClip enemyFireClip;
   bool toggleSoundOn = false;  // what the next press of the toggle does: true turns the sound on
   bool check = true;           // true while the sound is on
+  engine::Ref<engine::ui::Slider> soundSlider;  // the volume, 0..1
 
   static constexpr float kOffScreenX = -3000;  // a toggle image moved here in its parent's space is hidden
   static constexpr float kEnemyFireVolume = 0.5f;

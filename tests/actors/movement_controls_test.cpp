@@ -1,6 +1,6 @@
 // The player's movement and look controls: the movement bands and their
 // asymmetries, what a release clears, turning, pitching, the material
-// switch and the zoom drift.
+// switch and the zoom drift; and the battle scene's joysticks under the HUD.
 
 #include "actors/movement_controls.h"
 
@@ -11,6 +11,7 @@
 
 #include "actors/player_controller.h"
 #include "actors/shader_change.h"
+#include "battle/tutorial_game.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
 #include "platform/core/random.h"
@@ -18,6 +19,7 @@
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "platform/render/screen.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -163,6 +165,7 @@ TEST_F(ControlsTest, ReleasingTheRightJoystickClearsIsMovingWhileTheLeftIsHeld) 
 }
 
 TEST_F(ControlsTest, TurningIsClampedAt360AndDoesNotWrap) {
+  root.transform().setEulerAngles({0, 0, 0});
   right->playerRt_sensitivityX = 1000;  // 125 degrees per event at full axis
   for (int i = 0; i < 5; ++i) right->On_JoystickMove(rightAt(1, 0));
   EXPECT_FLOAT_EQ(right->playerRt_rotationX, 360);
@@ -180,6 +183,29 @@ TEST_F(ControlsTest, TurningIsScaledByFrameTimeAndSmoothed) {
   EXPECT_FLOAT_EQ(right->playerRt_rotationX, 15);
   const float yaw = glm::degrees(2 * std::atan2(root.transform().rotation().y, root.transform().rotation().w));
   EXPECT_NEAR(yaw, 7.5f, 0.1f);
+}
+
+// The touch look (or the autoplay bot) turns the root and pitches the
+// camera too: the joystick carries on from there.
+TEST_F(ControlsTest, TheRightJoystickCarriesOnFromAnotherControllersTurnAndPitch) {
+  auto& shader = root.addComponent<Shader_change>();
+  right->ref_shader = &shader;
+  for (int i = 0; i < 6; ++i) shader.ref_mat.push_back(engine::makeMaterial("Standard"));
+  right->ref_Player = &camera;  // as in the battle scene: the body hangs under the camera
+  right->playerRt_sensitivityX = 80;  // 10 degrees per event at full axis
+  right->camera_sensitivityY = right->player_sensitivityY = 16;  // 2 degrees per event
+
+  root.transform().setEulerAngles({0, 40, 0});  // someone else turned it
+  camera.transform().setLocalEulerAngles({30, 0, 0});  // and pitched the view down
+  right->On_JoystickMove(rightAt(1, 1));
+  EXPECT_NEAR(right->playerRt_rotationX, 50, 1e-3f) << "40 from the other turn, 10 of its own";
+  EXPECT_NEAR(root.transform().eulerAngles().y, 50, 1e-2f);
+  EXPECT_NEAR(right->camera_rotationY, 32, 1e-3f);
+  EXPECT_EQ(shader.ref_matGun, shader.ref_mat[5]) << "the materials follow the real pitch";
+
+  right->On_JoystickMove(rightAt(1, 0));
+  EXPECT_NEAR(right->playerRt_rotationX, 60, 1e-3f) << "its own turns alone from then on";
+  EXPECT_NEAR(right->camera_rotationY, 32, 1e-3f);
 }
 
 TEST_F(ControlsTest, ARightMoveWithYZeroTurnsWithoutPitchOrMaterials) {
@@ -345,6 +371,42 @@ TEST_F(BattleSceneControlsTest, KeyWAndTheLeftStickWalkThePlayerAndPlayFootsteps
   input.setAxis(engine::input::Axis::LeftY, -1);
   run(0.5, 1.0 / 60);
   EXPECT_LT(glm::length(rig->transform().position() - start), glm::length(walked)) << "the stick walks it back";
+}
+
+// Fingers on the battle's HUD at the headless screen size: the fire button
+// keeps its finger, the free parts of the lower screen feed the joysticks.
+TEST_F(BattleSceneControlsTest, FingersOnTheHudNeverMoveAJoystickFingersBesideThemDo) {
+  engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+  ASSERT_EQ(world.loadSceneNow("GamePlay"), std::nullopt);
+  run(0.5, 1.0 / 60);
+  engine::GameObject::find("Tutorial")->getComponent<Tutorial_Game>()->skipTutorials();
+  run(0.5, 1.0 / 60);
+  auto* left = engine::GameObject::find(kLeftJoystick)->getComponent<engine::input::Joystick>();
+  auto* right = engine::GameObject::find(kRightJoystick)->getComponent<engine::input::Joystick>();
+  ASSERT_TRUE(left->isActiveAndEnabled()) << "the battle shows the joysticks";
+  engine::GameObject* rig = engine::GameObject::find("Player_Controller");
+  const Vec3 start = rig->transform().position();
+  const float yaw = rig->transform().eulerAngles().y;
+
+  auto& input = *engine::input::Input::current();
+  input.touchDown(1, {1150, 590});  // the fire button
+  input.touchDown(2, {250, 550});   // lower left, free
+  input.touchDown(3, {800, 420});   // lower right, free
+  frame(1.0 / 60);
+  EXPECT_EQ(input.touch(1)->owner, engine::input::Owner::Ui);
+  input.touchMove(2, {250, 450});
+  input.touchMove(3, {900, 420});
+  run(0.5, 1.0 / 60);
+  EXPECT_TRUE(left->held());
+  EXPECT_TRUE(right->held());
+  EXPECT_GT(glm::length(rig->transform().position() - start), 1.0f) << "the left finger walks";
+  EXPECT_NE(rig->transform().eulerAngles().y, yaw) << "the right finger turns";
+  input.touchUp(2, {250, 450});
+  input.touchUp(3, {900, 420});
+  input.touchUp(1, {1150, 590});
+  run(0.1, 1.0 / 60);
+  EXPECT_FALSE(left->held());
+  EXPECT_FALSE(rig->getComponent<LeftMovement>()->isMoving);
 }
 
 }  // namespace

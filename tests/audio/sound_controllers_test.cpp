@@ -16,6 +16,7 @@
 #include "core/keys.h"
 #include "platform/audio/audio.h"
 #include "platform/device/device.h"
+#include "platform/ui/slider.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -120,14 +121,24 @@ INSTANTIATE_TEST_SUITE_P(EachStoredState, StageSoundToggleTest,
                            return info.param.stored ? "Stored" + std::to_string(*info.param.stored) : std::string("Absent");
                          });
 
-TEST_F(StageSoundTest, TheStoredVolumeReachesEverySourceOfTheObject) {
+TEST_F(StageSoundTest, TheSliderShowsTheStoredVolumeAndStoresWhatItIsMovedTo) {
   keys::write(keys::SoundVolume, 0.3f);
+  auto& slider = make("VolumeSlider").addComponent<engine::ui::Slider>();
   SoundController& c = makeController();
+  c.soundSlider = &slider;
   frame();
+  EXPECT_FLOAT_EQ(slider.value(), 0.3f);
   for (auto* s : sourcesOf(c)) EXPECT_FLOAT_EQ(s->volume, 0.3f);
-  keys::write(keys::SoundVolume, 0.6f);
+
+  slider.setValueWithoutNotify(0.6f);
   c.soundSliderMethod();
+  EXPECT_FLOAT_EQ(keys::read(keys::SoundVolume), 0.6f);
   for (auto* s : sourcesOf(c)) EXPECT_FLOAT_EQ(s->volume, 0.6f);
+
+  slider.maxValue = 10;
+  slider.setValueWithoutNotify(7);
+  c.soundSliderMethod();
+  EXPECT_FLOAT_EQ(keys::read(keys::SoundVolume), 1) << "a volume stays within 0..1";
 }
 
 TEST_F(StageSoundTest, SourcesTheSceneLeavesEmptyAreTheObjectsFirstAndSecond) {

@@ -347,11 +347,13 @@ def feet():
 
 
 def joystick(name, side):
-    """Each joystick owns its half of the lower screen; its rest place sits
-    a quarter of the screen's height in from its lower corner at any aspect."""
+    """Each joystick owns its half of the lower screen. Its rest place (where
+    it is drawn until a thumb goes down) is set in screen heights from its
+    lower corner, so it holds at any aspect: the left one a quarter in, the
+    right one above the fire and grenade buttons, which take the lower right."""
     left = side == "left"
     return obj(name, [comp("Joystick", regionMin=[0 if left else 0.5, 0.3], regionMax=[0.5 if left else 1, 1],
-                           restAnchor=[0 if left else 1, 1], restOffset=[0.24 if left else -0.24, 0.26],
+                           restAnchor=[0 if left else 1, 1], restOffset=[0.24, 0.26] if left else [-0.18, 0.47],
                            radius=0.13, deadZone=0.12, floating=True,
                            keys="wasd" if left else "arrows", stick=side)])
 
