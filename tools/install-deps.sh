@@ -10,7 +10,8 @@ packages=(
   libbullet-dev librecast-dev
   libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libepoxy-dev libstb-dev libgl1-mesa-dri xvfb xauth
+  libsdl2-dev libepoxy-dev libstb-dev xvfb xauth
+  libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   fonts-dejavu-core fonts-noto-cjk
 )
 
