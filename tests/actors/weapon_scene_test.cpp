@@ -49,6 +49,25 @@ TEST_F(WeaponScene, TheFireButtonFiresTheRifleAndRReloadsIt) {
   EXPECT_EQ(rifle->launcher->roundsLeft(), 20);
 }
 
+// The drawn rifle is what the kit's clips move, so a shot and a reload show.
+TEST_F(WeaponScene, TheRifleOnScreenKicksBackOnAShotAndDipsForAReload) {
+  load();
+  engine::GameObject* model = engine::GameObject::find("RifleModel");
+  ASSERT_NE(model, nullptr);
+  const engine::Vec3 rest = model->transform().localPosition();
+  rifle->Gun_Fire();
+  run(0.03);
+  EXPECT_LT(model->transform().localPosition().z, rest.z - 0.02f) << "kicked back";
+  run(0.3);
+  EXPECT_NEAR(model->transform().localPosition().z, rest.z, 1e-4f) << "back at rest";
+
+  world.service<engine::input::Input>().setKey(engine::input::Key::R, true);
+  run(0.5);
+  EXPECT_LT(model->transform().localPosition().y, rest.y - 0.1f) << "lowered while reloading";
+  run(1.0);
+  EXPECT_NEAR(model->transform().localPosition().y, rest.y, 1e-4f);
+}
+
 TEST_F(WeaponScene, TheLookTakesTheStoredSensitivity) {
   keys::write(keys::Rotation_Sensitivity, 0.8f);
   load();

@@ -219,13 +219,24 @@ def first_person_arm(name, shoulder, hand, mesh, rest_yaw=0.0):
 
 
 def rifle_model():
-    """The rifle the player sees; the rifle's logic lives on objects of its own."""
-    return mesh_part("RifleModel", "fp_rifle", [1, 1, 1, 1], position=RIFLE_GRIP, rotation=(RIFLE_PITCH, RIFLE_YAW, 0))
+    """The rifle the player sees, in the rifle kit's object (which is not
+    rotated), so the kit's fire and reload clips move what shows."""
+    return mesh_part("RifleModel", "fp_rifle", [1, 1, 1, 1], position=rifle_model_rest(),
+                     rotation=(RIFLE_PITCH, RIFLE_YAW, 0))
+
+
+def rifle_model_rest():
+    return [round(g - a, 4) for g, a in zip(RIFLE_GRIP, RIFLE_AT)]
+
+
+def drawn_rifle():
+    kit = undrawn(rifle())
+    kit["children"].append(rifle_model())
+    return kit
 
 
 def first_person_view():
-    return [rifle_model(),
-            first_person_arm("ArmR", (0.34, -0.48, 0.16), RIFLE_GRIP, "fp_arm_right"),
+    return [first_person_arm("ArmR", (0.34, -0.48, 0.16), RIFLE_GRIP, "fp_arm_right"),
             first_person_arm("ArmL", (-0.06, -0.5, 0.42), RIFLE_HANDGUARD, "fp_arm_left", ARM_L_REST_YAW)]
 
 
@@ -242,7 +253,7 @@ def undrawn(node):
 def player_rig():
     body = obj("Body", [comp("ClipPlayer", clips=["Standing_Aim_Idle", "Standing_Fire_One_Shot1", "Granade_Tos", "Dead_2"],
                              defaultClip="Standing_Aim_Idle")], first_person_view() + [
-        undrawn(rifle()),
+        drawn_rifle(),
         obj("Laser", [comp("LaserScript", laserTexture="textures/laser.png", rayDistance=600, laserCircle="Player_Controller/Camera/Body/Laser/Dot")],
             [mesh_part("Dot", "sphere", [1, 0.1, 0.1, 1], scale=(0.06, 0.01, 0.06), shader="Unlit")],
             position=[0.17, -0.3, 0.95]),
@@ -317,13 +328,13 @@ def shader_change(rig, body_path):
     """Looking down past 14 degrees the right arm and the rifle fall in
     shadow: the "T" materials are the rig's own, darker."""
     body = find_child(rig, "Body")
-    gun_name = "RifleModel" if find_child(body, "RifleModel") else "Rifle"
     arm = renderer_materials(find_child(body, "ArmR"))
-    gun = renderer_materials(find_child(body, gun_name))[0]
+    gun = renderer_materials(find_child(body, "RifleModel") or find_child(body, "Rifle"))[0]
     slots = (arm + arm)[:2]  # an arm of one mesh has one slot: the second is never used
     shadow = 0.7
     materials = [shaded(slots[0], shadow), shaded(slots[1], shadow), slots[0], slots[1], gun, shaded(gun, shadow)]
-    return comp("Shader_change", rend=f"{body_path}/ArmR", rend_gun=f"{body_path}/{gun_name}", ref_mat=materials)
+    # Every renderer under the rifle kit's object is the weapon: the drawn rifle is there.
+    return comp("Shader_change", rend=f"{body_path}/ArmR", rend_gun=f"{body_path}/Rifle", ref_mat=materials)
 
 
 def movement_components(rig):
@@ -776,13 +787,23 @@ def rifle_graph():
                             {"from": "Reload", "to": "Idle", "exitTime": 1}]}
 
 
+def model_keys(*timed_offsets):
+    """Position keys of the drawn rifle: (time, offset from its rest place)."""
+    rest = rifle_model_rest()
+    return {"path": "RifleModel",
+            "position": [[t] + [round(r + o, 4) for r, o in zip(rest, off)] for t, off in timed_offsets]}
+
+
 def rifle_clips():
+    still = (0, 0, 0)
     return {
         "rifle_fire": {"length": 0.1, "wrap": "once", "curves": [
             {"path": "Barrel", "position": [[0, 0, 0.03, 0.35], [0.03, 0, 0.03, 0.31], [0.1, 0, 0.03, 0.35]]},
-            {"path": "Stock", "position": [[0, 0, 0, -0.1], [0.03, 0, 0, -0.14], [0.1, 0, 0, -0.1]]}]},
+            {"path": "Stock", "position": [[0, 0, 0, -0.1], [0.03, 0, 0, -0.14], [0.1, 0, 0, -0.1]]},
+            model_keys((0, still), (0.03, (0, 0.012, -0.045)), (0.1, still))]},
         "rifle_reload": {"length": 1.0, "wrap": "once", "curves": [
-            {"path": "Magazine", "position": [[0, 0, -0.1, 0.12], [0.3, 0, -0.45, 0.12], [0.7, 0, -0.45, 0.12], [1.0, 0, -0.1, 0.12]]}]},
+            {"path": "Magazine", "position": [[0, 0, -0.1, 0.12], [0.3, 0, -0.45, 0.12], [0.7, 0, -0.45, 0.12], [1.0, 0, -0.1, 0.12]]},
+            model_keys((0, still), (0.3, (0.02, -0.2, -0.06)), (0.7, (0.02, -0.2, -0.06)), (1.0, still))]},
     }
 
 
