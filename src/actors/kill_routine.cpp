@@ -14,13 +14,18 @@ void reportKill(KillWeapon weapon) {
   if (engine::World* world = engine::World::current()) world->service<KillTally>().add(weapon);
 }
 
-void killThroughHit(engine::GameObject& target, KillWeapon weapon) {
+bool killThroughHit(engine::GameObject& target, KillWeapon weapon) {
   engine::GameObject& root = target.transform().root().gameObject();
   engine::GameObject& withCollider = target.getComponent<engine::BoxCollider>() ? target : root;
   if (auto* box = withCollider.getComponent<engine::BoxCollider>()) box->setEnabled(false);
+  auto* zombie = root.getComponent<EnemyController>();
+  // A zombie already going down is no second kill: a part without a box of
+  // its own (the head) stays hittable while it falls.
+  if (zombie && !zombie->isAlive) return false;
   GameController::addScore = true;
-  if (auto* zombie = root.getComponent<EnemyController>()) zombie->canEnemyDie();
+  if (zombie) zombie->canEnemyDie();
   reportKill(weapon);
+  return true;
 }
 
 void playKillVoice(KillVoice voice) {

@@ -25,8 +25,9 @@ class KillTally : public engine::WorldService {
 // `target` was hit (a zombie part or its root): the box collider of the
 // part, or of the root when the part has none, is disabled for good; the
 // next kill earns score; the root's EnemyController dies; the battle
-// controller counts the kill.
-void killThroughHit(engine::GameObject& target, KillWeapon weapon);
+// controller counts the kill. A zombie already going down only loses the
+// part's box: false, no kill.
+bool killThroughHit(engine::GameObject& target, KillWeapon weapon);
 
 // Counts one kill of `weapon` with the hub's battle controller, when there is one.
 void reportKill(KillWeapon weapon);

@@ -46,11 +46,10 @@ void Player_Controller::fakeFire() {
   engine::GameObject& struck = hit->gameObject();
   const ZombieKind kind = zombieKindOf(struck.transform().root().gameObject().name());
   if (kind == ZombieKind::None) return;
-  commmonDamage(struck);
-  playKillVoice(kind == ZombieKind::Humanoid ? KillVoice::Death : KillVoice::Dog);
+  if (commmonDamage(struck)) playKillVoice(kind == ZombieKind::Humanoid ? KillVoice::Death : KillVoice::Dog);
 }
 
-void Player_Controller::commmonDamage(engine::GameObject& target) { killThroughHit(target, KillWeapon::CentreShot); }
+bool Player_Controller::commmonDamage(engine::GameObject& target) { return killThroughHit(target, KillWeapon::CentreShot); }
 
 void Player_Controller::playBody(const char* clip, bool crossFade) {
   if (!MainPlayer_animation) return;

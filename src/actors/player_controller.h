@@ -15,7 +15,7 @@ class Player_Controller : public engine::Component {
   bool is_moving = false;  // the left joystick moves the player: no firing clip
 
   void fakeFire();
-  void commmonDamage(engine::GameObject& target);
+  bool commmonDamage(engine::GameObject& target);  // false: no kill (already going down)
   void Btn_Fire_Anim();
   void Btn_FireGernade();
   void Become_Idle();

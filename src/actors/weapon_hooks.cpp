@@ -36,16 +36,14 @@ void BasicInputExample::Gun_Fire() {
 void ZombieRound::DamageTarget(engine::GameObject& target) {
   const std::string_view name = rootName(target);
   if (name == "zdog_fbx(Clone)") {
-    commmonDamage(target);
-    playKillVoice(KillVoice::Dog);
+    if (commmonDamage(target)) playKillVoice(KillVoice::Dog);
   } else if (name == "MaleZombie(Clone)" || name == "Zombie_3(Clone)") {
-    commmonDamage(target);
-    playKillVoice(KillVoice::Death);
+    if (commmonDamage(target)) playKillVoice(KillVoice::Death);
   }
   engine::World::current()->destroy(gameObject());
 }
 
-void ZombieRound::commmonDamage(engine::GameObject& target) { killThroughHit(target, KillWeapon::Rifle); }
+bool ZombieRound::commmonDamage(engine::GameObject& target) { return killThroughHit(target, KillWeapon::Rifle); }
 
 void EnemyDamageHandler::reportDeath() {
   if (gameObject().name() == "GrenadeLive(Clone)") return;  // a grenade's end is no kill

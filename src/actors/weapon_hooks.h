@@ -22,7 +22,7 @@ class ZombieRound : public engine::RifleAmmunition {
   ENGINE_COMPONENT(ZombieRound, engine::RifleAmmunition)
   // Kills a zombie recognised by its root's name; the round is destroyed.
   void DamageTarget(engine::GameObject& target) override;
-  void commmonDamage(engine::GameObject& target);
+  bool commmonDamage(engine::GameObject& target);  // false: no kill (already going down)
 };
 
 // The first-person kit's damage handler on enemies and live grenades.

@@ -124,6 +124,21 @@ TEST_F(WeaponHooks, ARifleRoundIntoAPartWithoutABoxColliderKillsThroughTheRoot) 
   EXPECT_NEAR(engine::GameObject::find("BulletHit(Clone)")->transform().position().z, 9.45f, 0.02f) << "on the chest";
 }
 
+TEST_F(WeaponHooks, RoundsIntoAFallingZombiesPartWithoutABoxCountOneKill) {
+  engine::GameObject& zombie = zombieAhead("MaleZombie(Clone)");
+  zombie.getComponent<engine::BoxCollider>()->center = {0, -5, 0};  // only the chest is in the line of fire
+  frame();
+  for (int shot = 0; shot < 3; ++shot) {
+    gun->Gun_Fire();
+    run(0.3);
+  }
+  EXPECT_EQ(launcher->shotsFired(), 3);
+  EXPECT_EQ(battle->enemyDeathCounter, 1);
+  EXPECT_EQ(battle->score, 20);
+  EXPECT_FALSE(GameController::addScore) << "no score waits for the next kill either";
+  EXPECT_EQ(voices->playedClips(), std::vector<std::string>{"sounds/death.wav"}) << "one death voice";
+}
+
 TEST_F(WeaponHooks, AKilledPartsDisabledBoxLetsTheNextRoundsPass) {
   engine::GameObject& zombie = zombieAhead("Zombie_3(Clone)");
   zombie.getComponent<engine::BoxCollider>()->center = {0, 1.2f, 0};
