@@ -84,13 +84,34 @@ bool Input::claim(int id, Owner owner) {
 
 void Input::beginFrame() {
   ageTouches();
-  std::vector<Fed> pending;
-  pending.swap(later_);
-  pending.insert(pending.end(), queue_.begin(), queue_.end());
+  // The buffers are kept from frame to frame: a steady frame allocates nothing.
+  pending_.swap(later_);
+  later_.clear();
+  pending_.insert(pending_.end(), queue_.begin(), queue_.end());
   queue_.clear();
-  for (const Fed& fed : pending)
-    if (!apply(fed)) later_.push_back(fed);
+  // Once one event of a touch, key or button waits, the later ones of the
+  // same wait behind it, so a down-up-down between two frames ends held.
+  for (const Fed& fed : pending_)
+    if (waitsBehind(fed) || !apply(fed)) later_.push_back(fed);
+  pending_.clear();
   pressDeviceBack();
+}
+
+bool Input::waitsBehind(const Fed& fed) const {
+  return std::any_of(later_.begin(), later_.end(), [&](const Fed& waiting) { return sameSubject(waiting, fed); });
+}
+
+// Axes never wait: the last value of a frame wins.
+bool Input::sameSubject(const Fed& a, const Fed& b) {
+  auto subject = [](Fed::Kind k) {
+    switch (k) {
+      case Fed::Kind::Key: return 1;
+      case Fed::Kind::Button: return 2;
+      case Fed::Kind::Axis: return 3;
+      default: return 0;  // a touch
+    }
+  };
+  return subject(a.kind) != 3 && subject(a.kind) == subject(b.kind) && a.id == b.id;
 }
 
 // Only a back press this layer raised is cleared, so a test or another

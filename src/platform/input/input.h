@@ -101,13 +101,15 @@ class Input : public WorldService {
   void ageTouches();
   // False when the event must wait for the next frame.
   bool apply(const Fed& fed);
+  bool waitsBehind(const Fed& fed) const;
+  static bool sameSubject(const Fed& a, const Fed& b);  // the same touch, key or button
   void applyTouch(const Fed& fed);
   static void press(Switch& s, bool down);
   void pressDeviceBack();
 
   World& world_;
   World::HookId hook_ = 0;
-  std::vector<Fed> queue_, later_;
+  std::vector<Fed> queue_, later_, pending_;
   std::vector<Touch> touches_;
   std::array<Switch, static_cast<std::size_t>(Key::Count)> keys_{};
   std::array<float, static_cast<std::size_t>(Axis::Count)> axes_{};

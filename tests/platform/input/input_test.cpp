@@ -75,6 +75,28 @@ TEST_F(InputTest, ATapBetweenTwoFramesIsSeenBeganThenEnded) {
   EXPECT_FALSE(input.keyHeld(Key::Space));
 }
 
+// A hitch can queue a press, a release and a press again before one frame.
+TEST_F(InputTest, ADownUpDownBetweenTwoFramesEndsHeld) {
+  input.setKey(Key::W, true);
+  input.setKey(Key::W, false);
+  input.setKey(Key::W, true);
+  input.touchDown(3, {1, 1});
+  input.touchUp(3, {1, 1});
+  input.touchDown(3, {2, 2});
+  step();
+  EXPECT_TRUE(input.keyPressed(Key::W));
+  EXPECT_EQ(phaseOf(3), Phase::Began);
+  step();
+  EXPECT_TRUE(input.keyReleased(Key::W));
+  EXPECT_EQ(phaseOf(3), Phase::Ended);
+  step();
+  EXPECT_TRUE(input.keyPressed(Key::W));
+  EXPECT_EQ(phaseOf(3), Phase::Began);
+  step(3);
+  EXPECT_TRUE(input.keyHeld(Key::W)) << "the last word was down";
+  EXPECT_EQ(phaseOf(3), Phase::Stationary);
+}
+
 TEST_F(InputTest, AClaimedTouchBelongsToItsFirstReaderUntilItEnds) {
   input.touchDown(1, {0, 0});
   step();
