@@ -31,6 +31,8 @@ void Shader_change::apply(std::size_t slot0, std::size_t slot1, std::size_t gun)
                              ref_mat.size(), " materials in ref_mat, needs ", kMaterialCount, ": materials unchanged");
     return;
   }
+  if (applied_ == gun) return;
+  applied_ = gun;
   setArms(slot0, slot1);
   setGun(gun);
 }

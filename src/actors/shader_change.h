@@ -4,6 +4,7 @@
 // otherwise. The arms are a group of mesh renderers: the ones on `rend`
 // and under it, depth-first, are its material slots 0, 1, ...
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -29,4 +30,8 @@ class Shader_change : public engine::Component {
   void apply(std::size_t slot0, std::size_t slot1, std::size_t gun);
   void setArms(std::size_t slot0, std::size_t slot1);
   void setGun(std::size_t gun);
+
+  // The weapon slot last put on (4 or 5): the right joystick asks every
+  // frame it pitches, and the materials change only when the side does.
+  std::optional<std::size_t> applied_;
 };

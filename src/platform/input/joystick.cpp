@@ -5,43 +5,17 @@
 
 #include "platform/input/input.h"
 #include "platform/render/screen.h"
+#include "platform/scene/enum_codec.h"
 #include "platform/scene/reflect.h"
 
 namespace engine {
 
-namespace {
-
-template <class E> struct NamedValue {
-  const char* name;
-  E value;
-};
-
 // Scene files name the choice ("wasd"); an unknown name fails the load.
-template <class E, std::size_t N>
-void readNamed(E& out, const nlohmann::json& j, LoadContext& ctx, const NamedValue<E> (&names)[N]) {
-  std::string expected;
-  for (const auto& n : names) expected += std::string(expected.empty() ? "" : ", ") + "\"" + n.name + "\"";
-  if (!j.is_string()) ctx.fail("expected one of " + expected + ", got " + jsonTypeName(j));
-  for (const auto& n : names)
-    if (j.get<std::string>() == n.name) {
-      out = n.value;
-      return;
-    }
-  ctx.fail("expected one of " + expected + ", got \"" + j.get<std::string>() + "\"");
-}
-
-constexpr NamedValue<input::JoystickKeys> kKeyNames[] = {
-    {"none", input::JoystickKeys::None}, {"wasd", input::JoystickKeys::Wasd}, {"arrows", input::JoystickKeys::Arrows}};
-constexpr NamedValue<input::JoystickStick> kStickNames[] = {
-    {"none", input::JoystickStick::None}, {"left", input::JoystickStick::Left}, {"right", input::JoystickStick::Right}};
-
-}  // namespace
-
-template <> struct FieldCodec<input::JoystickKeys> {
-  static void read(input::JoystickKeys& out, const nlohmann::json& j, LoadContext& ctx) { readNamed(out, j, ctx, kKeyNames); }
+template <> struct FieldCodec<input::JoystickKeys> : NamedEnumCodec<input::JoystickKeys, 3> {
+  static constexpr std::array<std::string_view, 3> kNames{"none", "wasd", "arrows"};
 };
-template <> struct FieldCodec<input::JoystickStick> {
-  static void read(input::JoystickStick& out, const nlohmann::json& j, LoadContext& ctx) { readNamed(out, j, ctx, kStickNames); }
+template <> struct FieldCodec<input::JoystickStick> : NamedEnumCodec<input::JoystickStick, 3> {
+  static constexpr std::array<std::string_view, 3> kNames{"none", "left", "right"};
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 // rescaled so that deadZone..1 maps to 0..1. They are never NaN.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -32,7 +33,7 @@ namespace engine::input {
 
 // What a move or move-end event carries.
 struct JoystickMove {
-  std::string joystickName;  // the joystick's object name
+  std::string_view joystickName;  // the joystick's object name; valid while the object lives
   Vec2 joystickAxis{0, 0};   // -1..1, x right, y up; (0, 0) on move-end
 };
 

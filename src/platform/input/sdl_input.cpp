@@ -54,12 +54,9 @@ constexpr AxisBinding kAxes[] = {
     {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, Axis::RightTrigger, 1},
 };
 
-float stickValue(Sint16 raw, float sign) {
-  const float v = std::fmax(-1.0f, static_cast<float>(raw) / 32767.0f) * sign;
-  if (std::fabs(v) < SdlInputFeed::kStickDeadZone) return 0;
-  // Rescaled so that the edge of the dead zone is 0, not a jump.
-  return std::copysign((std::fabs(v) - SdlInputFeed::kStickDeadZone) / (1 - SdlInputFeed::kStickDeadZone), v);
-}
+// As the stick reads: the joystick that listens applies its own round dead
+// zone (one per axis here would snap gentle diagonals to the axes).
+float stickValue(Sint16 raw, float sign) { return std::fmax(-1.0f, static_cast<float>(raw) / 32767.0f) * sign; }
 
 Vec2 fingerPixels(const SDL_TouchFingerEvent& finger) {
   return {finger.x * static_cast<float>(Screen::width()), finger.y * static_cast<float>(Screen::height())};

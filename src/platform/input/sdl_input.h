@@ -30,9 +30,6 @@ class SdlInputFeed {
 
   // Most fingers held at once; more are ignored.
   static constexpr int kMaxFingers = 10;
-  // Stick travel below this share of full range reads as centre, so a
-  // resting stick does not drift the view.
-  static constexpr float kStickDeadZone = 0.12f;
 
  private:
   struct Finger {

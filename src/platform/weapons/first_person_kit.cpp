@@ -60,6 +60,8 @@ void TouchLook::followFinger(const input::Input& in) {
     touchId_.reset();
     return;
   }
+  // Paused or at a result dialog the view holds still; the finger stays ours.
+  if (Time::timeScale() == 0) return;
   turnBy(t->delta);
 }
 

@@ -280,7 +280,7 @@ TEST_F(JoystickSceneTest, SceneFilesNameTheKeysAndTheStick) {
 TEST_F(JoystickSceneTest, AnUnknownKeySetIsRefusedWithTheChoices) {
   const auto error = world.loadSceneNow("bad_joystick_keys");
   ASSERT_TRUE(error.has_value());
-  EXPECT_NE(error->find("\"wasd\""), std::string::npos) << *error;
+  EXPECT_NE(error->find("none, wasd, arrows"), std::string::npos) << *error;
   EXPECT_NE(error->find("\"zqsd\""), std::string::npos) << *error;
 }
 

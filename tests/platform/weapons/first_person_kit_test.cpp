@@ -66,6 +66,21 @@ TEST_F(TouchLookTest, AFreeDragTurnsByThePixelsTimesSensitivity) {
   EXPECT_FALSE(look->looking());
 }
 
+// A finger already looking when the pause or a result dialog stops time.
+TEST_F(TouchLookTest, TheViewHoldsStillWhileTimeStandsAndTheFingerStaysItsOwn) {
+  drag(1, {400, 300}, {100, 0});
+  const float before = yaw();
+  engine::Time::setTimeScale(0);
+  input().touchMove(1, {600, 300});
+  frame();
+  EXPECT_NEAR(yaw(), before, 1e-4f);
+  EXPECT_TRUE(look->looking());
+  engine::Time::setTimeScale(1);
+  input().touchMove(1, {700, 300});
+  frame();
+  EXPECT_NEAR(yaw(), before + 100 * 0.5f * 0.2f, 1e-3f);
+}
+
 TEST_F(TouchLookTest, AFingerComingDownAsTheLastOneLiftsTakesOver) {
   drag(1, {400, 300}, {10, 0});
   input().touchUp(1, {410, 300});
