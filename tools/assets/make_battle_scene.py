@@ -517,7 +517,7 @@ def battle_buttons():
         button("FireButton", [bind("Player_Controller", "Player_Controller", "fakeFire"),
                               bind("Player_Controller", "Player_Controller", "Btn_Fire_Anim"),
                               bind(RIFLE, "BasicInputExample", "Gun_Fire")], sprite="sprites/fire.png",
-               rt=rect((1, 1), (-50, -50), (160, 160)), shortcut="Space", gamepadButton="RightShoulder"),
+               rt=rect((1, 1), (-50, -50), (160, 160)), shortcut="Space", gamepadButton="RightTrigger"),
     ]
 
 

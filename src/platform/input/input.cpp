@@ -132,6 +132,11 @@ void Input::ageTouches() {
   for (Switch& s : buttons_) s.pressed = s.released = false;
 }
 
+void Input::pressTrigger(Axis axis, float value) {
+  if (axis != Axis::LeftTrigger && axis != Axis::RightTrigger) return;
+  press(buttons_[index(axis == Axis::LeftTrigger ? Button::LeftTrigger : Button::RightTrigger)], value > kTriggerDown);
+}
+
 void Input::press(Switch& s, bool down) {
   if (down == s.held) return;
   s.held = down;
@@ -152,6 +157,7 @@ bool Input::apply(const Fed& fed) {
     }
     case Fed::Kind::Axis:
       axes_[static_cast<std::size_t>(fed.id)] = fed.value;
+      pressTrigger(static_cast<Axis>(fed.id), fed.value);
       return true;
     default: {
       Touch* t = findTouch(fed.id);

@@ -42,7 +42,8 @@ struct Touch {
 enum class Key { W, A, S, D, Up, Down, Left, Right, Space, G, R, Escape, Return, F3, Count };
 // Sticks -1..1 with y up; triggers 0..1.
 enum class Axis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
-enum class Button { South, East, West, North, Back, Start, LeftShoulder, RightShoulder, Count };
+// The triggers also read as buttons, down past half their travel.
+enum class Button { South, East, West, North, Back, Start, LeftShoulder, RightShoulder, LeftTrigger, RightTrigger, Count };
 
 class Input : public WorldService {
  public:
@@ -105,6 +106,8 @@ class Input : public WorldService {
   static bool sameSubject(const Fed& a, const Fed& b);  // the same touch, key or button
   void applyTouch(const Fed& fed);
   static void press(Switch& s, bool down);
+  void pressTrigger(Axis axis, float value);
+  static constexpr float kTriggerDown = 0.5f;  // share of a trigger's travel
   void pressDeviceBack();
 
   World& world_;

@@ -14,7 +14,7 @@ template <> struct FieldCodec<input::Key> : NamedEnumCodec<input::Key, static_ca
 template <>
 struct FieldCodec<input::Button> : NamedEnumCodec<input::Button, static_cast<std::size_t>(input::Button::Count)> {
   static constexpr std::array<std::string_view, static_cast<std::size_t>(input::Button::Count)> kNames{
-      "South", "East", "West", "North", "Back", "Start", "LeftShoulder", "RightShoulder"};
+      "South", "East", "West", "North", "Back", "Start", "LeftShoulder", "RightShoulder", "LeftTrigger", "RightTrigger"};
 };
 
 // Null or absent: no value.

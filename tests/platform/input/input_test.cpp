@@ -122,6 +122,21 @@ TEST_F(InputTest, NonFiniteValuesAreDroppedAndAxesClamped) {
   EXPECT_EQ(input.axis(Axis::RightTrigger), 0);
 }
 
+TEST_F(InputTest, ATriggerPastHalfwayIsAlsoAButtonPress) {
+  using engine::input::Button;
+  input.setAxis(Axis::RightTrigger, 0.4f);
+  step();
+  EXPECT_FALSE(input.buttonHeld(Button::RightTrigger));
+  input.setAxis(Axis::RightTrigger, 0.9f);
+  step();
+  EXPECT_TRUE(input.buttonPressed(Button::RightTrigger));
+  EXPECT_FLOAT_EQ(input.axis(Axis::RightTrigger), 0.9f);
+  input.setAxis(Axis::RightTrigger, 0.1f);
+  step();
+  EXPECT_FALSE(input.buttonHeld(Button::RightTrigger));
+  EXPECT_FALSE(input.buttonHeld(Button::LeftTrigger));
+}
+
 TEST_F(InputTest, ReleasingAllCancelsTouchesAndLetsGoOfEverything) {
   input.touchDown(1, {0, 0});
   input.setKey(Key::A, true);
