@@ -2,6 +2,8 @@
 // The one kill routine of the player's weapons (the centre shot and the
 // rifle's rounds), and the tally of reported kills by weapon.
 
+#include <string_view>
+
 #include "platform/scene/world.h"
 
 namespace engine {
@@ -9,6 +11,15 @@ class GameObject;
 }
 
 enum class KillWeapon { CentreShot, Rifle, DamageHandler, Count };
+
+// The names the copies of the zombie templates bear, by which the weapons
+// know what they hit (each weapon knows its own set of them).
+namespace zombie_names {
+inline constexpr std::string_view kMaleZombie = "MaleZombie(Clone)";
+inline constexpr std::string_view kZombie3 = "Zombie_3(Clone)";
+inline constexpr std::string_view kDog = "zdog_fbx(Clone)";
+inline constexpr std::string_view kZombie4 = "Zombie_4(Clone)";
+}  // namespace zombie_names
 
 // Kills reported to the battle controller in this world, by weapon; the
 // autoplay summary reads it.

@@ -31,8 +31,9 @@ enum class ZombieKind { None, Humanoid, Dog };
 
 // The copies of the zombie templates, by the names they bear.
 ZombieKind zombieKindOf(std::string_view rootName) {
-  if (rootName == "MaleZombie(Clone)" || rootName == "Zombie_3(Clone)") return ZombieKind::Humanoid;
-  if (rootName == "zdog_fbx(Clone)" || rootName == "Zombie_4(Clone)") return ZombieKind::Dog;
+  using namespace zombie_names;
+  if (rootName == kMaleZombie || rootName == kZombie3) return ZombieKind::Humanoid;
+  if (rootName == kDog || rootName == kZombie4) return ZombieKind::Dog;
   return ZombieKind::None;
 }
 

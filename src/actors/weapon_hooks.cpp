@@ -34,10 +34,11 @@ void BasicInputExample::Gun_Fire() {
 
 // Unlike the centre shot, a round does not know "Zombie_4(Clone)".
 void ZombieRound::DamageTarget(engine::GameObject& target) {
+  using namespace zombie_names;
   const std::string_view name = rootName(target);
-  if (name == "zdog_fbx(Clone)") {
+  if (name == kDog) {
     if (commmonDamage(target)) playKillVoice(KillVoice::Dog);
-  } else if (name == "MaleZombie(Clone)" || name == "Zombie_3(Clone)") {
+  } else if (name == kMaleZombie || name == kZombie3) {
     if (commmonDamage(target)) playKillVoice(KillVoice::Death);
   }
   engine::World::current()->destroy(gameObject());
@@ -50,8 +51,8 @@ void EnemyDamageHandler::reportDeath() {
   if (auto* box = gameObject().getComponent<engine::BoxCollider>()) box->setEnabled(false);
   GameController::addScore = true;
   const std::string_view root = rootName(gameObject());
-  if (root == "zdog_fbx(Clone)") playKillVoice(KillVoice::Dog);
-  else if (root == "MaleZombie(Clone)") playKillVoice(KillVoice::Death);
+  if (root == zombie_names::kDog) playKillVoice(KillVoice::Dog);
+  else if (root == zombie_names::kMaleZombie) playKillVoice(KillVoice::Death);
   EnemyController* zombie = EnemySoldier ? EnemySoldier->getComponentInChildren<EnemyController>() : nullptr;
   if (root == "Idle_Terrorist_1.0") {
     if (zombie) zombie->canEnemyDie();

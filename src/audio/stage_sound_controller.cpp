@@ -81,7 +81,7 @@ void SoundController::restoreSoundState() {
 }
 
 void SoundController::restoreVolume() {
-  const float v = keys::present(keys::SoundVolume.name) ? keys::read(keys::SoundVolume) : 1.0f;
+  const float v = keys::read(keys::SoundVolume);  // absent reads full volume
   keys::write(keys::SoundVolume, v);
   if (soundSlider) soundSlider->setValueWithoutNotify(v);
   setSoundVolume();

@@ -18,7 +18,8 @@ std::string resultDialogNote() {
   Game_Controller& hub = Game_Controller::Instance();
   const GamePlayCanvasPanel* hud = hub.ref_GamePlayCanvas.get();
   if (!hud || engine::Time::timeScale() != 0) return {};
-  const bool won = dialogOpen(*hud, 1), lost = dialogOpen(*hud, 2);
+  const bool won = dialogOpen(*hud, GamePlayCanvasPanel::kWinDialog),
+             lost = dialogOpen(*hud, GamePlayCanvasPanel::kLossDialog);
   if (!won && !lost) return {};
   const std::string levelsKey = keys::missionLevelsKey(hub.selected_Mission);
   return engine::log::cat(won ? "win" : "loss", " dialog open, time scale 0, Gold ", keys::read(keys::Gold), ", ",

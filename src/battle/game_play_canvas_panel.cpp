@@ -32,8 +32,6 @@ GameController* battle() { return hub().ref_gameController.get(); }
 Sound_Controller* sound() { return hub().ref_soundController.get(); }
 AdsManager* ads() { return AdsManager::Instance.get(); }
 
-constexpr int kPauseDialog = 0, kWinDialog = 1, kLossDialog = 2;
-
 const char* languageCode(int index) {
   static const char* const codes[] = {"en", "zh-CN", "nl", "ja"};
   return index >= 0 && index < 4 ? codes[index] : "en";
@@ -89,8 +87,8 @@ void GamePlayCanvasPanel::GameFailed() {
   invoke("GameFail", kResultDialogDelay);
 }
 
-void GamePlayCanvasPanel::GameComplete() { engine::setActive(ref_gameStatusPanel, kWinDialog, true); }
-void GamePlayCanvasPanel::GameFail() { engine::setActive(ref_gameStatusPanel, kLossDialog, true); }
+void GamePlayCanvasPanel::GameComplete() { engine::setActive(ref_gameStatusPanel, GamePlayCanvasPanel::kWinDialog, true); }
+void GamePlayCanvasPanel::GameFail() { engine::setActive(ref_gameStatusPanel, GamePlayCanvasPanel::kLossDialog, true); }
 void GamePlayCanvasPanel::ResetTime() { engine::Time::setTimeScale(1); }
 
 void GamePlayCanvasPanel::ButtonClicked(std::string name) {
@@ -111,7 +109,7 @@ engine::Routine GamePlayCanvasPanel::butttonClick(std::string btn_name) {
 void GamePlayCanvasPanel::pause() {
   if (GameController* b = battle()) b->disableJoystick();
   engine::Time::setTimeScale(0);
-  engine::setActive(ref_gameStatusPanel, kPauseDialog, true);
+  engine::setActive(ref_gameStatusPanel, GamePlayCanvasPanel::kPauseDialog, true);
   if (AdsManager* a = ads()) {
     a->Show_Vidra_Skippable();
     a->Show_Admob_Banner_Panel();
@@ -121,7 +119,7 @@ void GamePlayCanvasPanel::pause() {
 void GamePlayCanvasPanel::resume() {
   if (GameController* b = battle()) b->enableJoysStick();
   engine::Time::setTimeScale(1);
-  engine::setActive(ref_gameStatusPanel, kPauseDialog, false);
+  engine::setActive(ref_gameStatusPanel, GamePlayCanvasPanel::kPauseDialog, false);
   if (AdsManager* a = ads()) a->Hide_Admob_Banner_Panel();
 }
 
@@ -136,6 +134,5 @@ void GamePlayCanvasPanel::restart() {
     a->Hide_Admob_Banner_Panel();
     a->Show_AdmobInterstitial();
   }
-  engine::World* world = engine::World::current();
-  world->loadScene(world->activeScene().name());
+  engine::World::current()->reloadActiveScene();
 }

@@ -20,6 +20,8 @@ class GamePlayCanvasPanel : public engine::Component {
   engine::Ref<engine::GameObject> ref_LoadingScreen;  // activated by "Home"
   // 0 the pause dialog, 1 the win dialog, 2 the loss dialog.
   std::vector<engine::Ref<engine::GameObject>> ref_gameStatusPanel;
+  // Its entries: the pause, win and loss dialogs.
+  static constexpr int kPauseDialog = 0, kWinDialog = 1, kLossDialog = 2;
   engine::Ref<engine::ui::Text> ref_healthText;  // the number of medical kits
 
   void Awake() override;

@@ -53,6 +53,5 @@ void UI_Controller::cross_Anim() {
 }
 
 void UI_Controller::RestartScene() {
-  engine::World* world = engine::World::current();
-  world->loadScene(world->activeScene().name());
+  engine::World::current()->reloadActiveScene();
 }

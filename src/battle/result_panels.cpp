@@ -54,7 +54,7 @@ void GameCompletePanel::AchievementChecker() {
   scoreAcheivements();
   touchCounter(keys::AcheivedLevelCounter);
   levelAcheivements();
-  keys::write(keys::Points, keys::present(keys::Points.name) ? keys::read(keys::Points) + score : score);
+  keys::write(keys::Points, keys::read(keys::Points) + score);  // absent reads 0
 }
 
 void GameCompletePanel::scoreAcheivements() {

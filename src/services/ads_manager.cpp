@@ -95,8 +95,7 @@ void AdsManager::Start() {
   if (auto* ads = network()) ads->initialize(admob_interstitial);
   RequestAdmobInterstitial();
   InitializeVidraAds();
-  engine::World::current()->dontDestroyOnLoad(gameObject());
-  watchInterstitial();
+  watchInterstitial();  // (Awake's claim already keeps it across loads)
   CreateAndLoadRewardedAd();
 }
 

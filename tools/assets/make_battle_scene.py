@@ -37,10 +37,7 @@ def material(color, shader="Standard", texture=None):
 
 
 def box_mesh(name, size, color, position=(0, 0, 0), rotation=None):
-    members = {"position": list(position), "scale": list(size)}
-    if rotation:
-        members["rotation"] = list(rotation)
-    return obj(name, [comp("MeshRenderer", mesh="cube", material=material(color))], **members)
+    return mesh_part(name, "cube", color, position=position, scale=size, rotation=rotation)
 
 
 def write(path, data):
@@ -185,6 +182,11 @@ def start_positions():
 
 # --- the player rig ----------------------------------------------------------------
 
+# Where the rig's parts are, as scene paths.
+PLAYER = "Player_Controller"
+CAMERA = f"{PLAYER}/Camera"
+BODY = f"{CAMERA}/Body"
+
 SKIN = [0.86, 0.68, 0.55, 1]
 SLEEVE = [0.25, 0.30, 0.22, 1]
 GUN = [0.12, 0.12, 0.13, 1]
@@ -254,7 +256,7 @@ def player_rig():
     body = obj("Body", [comp("ClipPlayer", clips=["Standing_Aim_Idle", "Standing_Fire_One_Shot1", "Granade_Tos", "Dead_2"],
                              defaultClip="Standing_Aim_Idle")], first_person_view() + [
         drawn_rifle(),
-        obj("Laser", [comp("LaserScript", laserTexture="textures/laser.png", rayDistance=600, laserCircle="Player_Controller/Camera/Body/Laser/Dot")],
+        obj("Laser", [comp("LaserScript", laserTexture="textures/laser.png", rayDistance=600, laserCircle=f"{BODY}/Laser/Dot")],
             [mesh_part("Dot", "sphere", [1, 0.1, 0.1, 1], scale=(0.06, 0.01, 0.06), shader="Unlit")],
             position=[0.17, -0.3, 0.95]),
     ], position=[0, 0, 0])
@@ -263,8 +265,8 @@ def player_rig():
         comp("Camera_CrossAlerter", ref_crossHair="Canvas/Crosshair"),
         comp("AudioListener"),
     ], [body], tag="MainCamera", position=[0, 0.6, 0])
-    return obj("Player_Controller", [
-        comp("Player_Controller", MainPlayer_animation="Player_Controller/Camera/Body"),
+    return obj(PLAYER, [
+        comp("Player_Controller", MainPlayer_animation=BODY),
         comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, -0.1, 0]),
         touch_look(),
     ], [camera, obj("Zombies_Target", position=[0, -1, 0])], position=[0, 1, 0])
@@ -342,14 +344,14 @@ def movement_components(rig):
     rig, and the footsteps beside LeftMovement. The body hangs under the
     camera, so the camera takes the body's pitch too: pitching the body as
     well would tilt the rifle twice and fight the body clips."""
-    root, cam, body = "Player_Controller", "Player_Controller/Camera", "Player_Controller/Camera/Body"
+    root, cam, body = PLAYER, CAMERA, BODY
     return [
         comp("LeftMovement", ref_playerController=root, MainPlayer=root, MainPlayer_animation=body, **MOVEMENT),
         comp("RightMovement", ref_cam=cam, ref_shader=root, ref_PlayerCam=cam, ref_Player=cam, ref_playerRoot=root, **LOOK),
         comp("Player_Rotation", MainPlayer=root, MainPlayer_animation=body),
         shader_change(rig, body),
         comp("Foot_Manager", ref_audio_Clips=[f"sounds/footsteps/dirt_{i}.wav" for i in range(1, 5)],
-             ref_AudioSource="Player_Controller/Feet"),
+             ref_AudioSource=f"{PLAYER}/Feet"),
     ]
 
 
@@ -512,10 +514,10 @@ def battle_buttons():
         button("MedkitButton", [bind("Canvas", "GamePlayCanvasPanel", "consume_Health")], sprite="sprites/medkit.png",
                rt=rect((1, 0), (-20, 20), (90, 90))),
         text("MedkitCount", "1", size=24, rt=rect((1, 0), (-20, 112), (90, 30))),
-        button("GrenadeButton", [bind("Player_Controller", "Player_Controller", "Btn_FireGernade")],
+        button("GrenadeButton", [bind(PLAYER, "Player_Controller", "Btn_FireGernade")],
                sprite="sprites/grenade.png", rt=rect((1, 1), (-230, -50), (110, 110)), shortcut="G", gamepadButton="North"),
-        button("FireButton", [bind("Player_Controller", "Player_Controller", "fakeFire"),
-                              bind("Player_Controller", "Player_Controller", "Btn_Fire_Anim"),
+        button("FireButton", [bind(PLAYER, "Player_Controller", "fakeFire"),
+                              bind(PLAYER, "Player_Controller", "Btn_Fire_Anim"),
                               bind(RIFLE, "BasicInputExample", "Gun_Fire")], sprite="sprites/fire.png",
                rt=rect((1, 1), (-50, -50), (160, 160)), shortcut="Space", gamepadButton="RightTrigger"),
     ]
@@ -587,9 +589,9 @@ def battle_controller():
         ref_HealthSlider="Canvas/HealthBar/Fill",
         ref_damgeEffects="Canvas/DamageSplash",
         ref_Joystic="Canvas/Joysticks",
-        ref_playerController="Player_Controller",
-        player="Player_Controller",
-        ref_PlayerAnim="Player_Controller/Camera/Body",
+        ref_playerController=PLAYER,
+        player=PLAYER,
+        ref_PlayerAnim=BODY,
         playerPosition=[f"StartPositions/Level{k}" for k in range(LEVELS + 1)],
         enemiesList=ZOMBIES,
         ref_totalEnemiesMetas=[{"ref_startingPOS": f"SpawnPoints/Spawn{i + 1}"} for i in range(len(SPAWNS))],
@@ -696,7 +698,7 @@ def zombie_template(name):
 
 # --- weapons: the player's rifle, its rounds, hit effects, hit receivers -------------
 
-RIFLE = "Player_Controller/Camera/Body/Rifle"
+RIFLE = f"{BODY}/Rifle"
 RIFLE_AT = (0.22, -0.22, 0.45)  # the rifle kit's object in body space
 FLESH_HITS = [f"sounds/hits/flesh_{i}.wav" for i in (1, 2, 3)]
 GROUND_HITS = [f"sounds/hits/ground_{i}.wav" for i in (1, 2, 3)]
@@ -742,7 +744,7 @@ def touch_look():
     # Sensitivity 1 turns 0.25 degrees per pixel dragged; the stored setting
     # (0.5 when absent) replaces RotationSensitivity when the battle starts.
     return comp("TouchLook", degreesPerPixel=0.25, minPitch=-60, maxPitch=60,
-                yawTarget="Player_Controller", pitchTarget="Player_Controller/Camera")
+                yawTarget=PLAYER, pitchTarget=CAMERA)
 
 
 def body_hit_receivers():
@@ -751,7 +753,7 @@ def body_hit_receivers():
 
 
 def add_head_receiver(body, name, radius):
-    head = next(c for c in body["children"] if c["name"] == "Head")
+    head = find_child(body, "Head")
     head["components"] = [comp("SphereCollider", radius=radius), comp("Hit_Head", RootObject=name, hitSound="FleshHit")]
 
 

@@ -111,6 +111,8 @@ class World {
   std::optional<std::string> loadSceneNow(std::string_view name, LoadMode mode = LoadMode::Single);
   // Loads at the end of this frame (objects never vanish mid-frame).
   void loadScene(std::string_view name, LoadMode mode = LoadMode::Single);
+  // The active scene again from its file, at the end of this frame (a restart).
+  void reloadActiveScene() { loadScene(activeScene().name()); }
   // Loads over the next frames, with progress.
   std::shared_ptr<AsyncSceneLoad> loadSceneAsync(std::string_view name, LoadMode mode = LoadMode::Single);
 

@@ -20,16 +20,15 @@ ENGINE_REFLECT(Slider) {
 }
 
 float Slider::fit(float v) const {
-  const float high = std::max(minValue, maxValue);
   if (std::isnan(v)) v = minValue;
-  v = std::clamp(v, minValue, high);
+  v = std::clamp(v, minValue, top());
   return wholeNumbers ? std::round(v) : v;
 }
 
 float Slider::value() const { return fit(value_); }
 
 float Slider::normalizedValue() const {
-  const float span = std::max(minValue, maxValue) - minValue;
+  const float span = top() - minValue;
   return span > 0 ? (value() - minValue) / span : 0.0f;
 }
 
@@ -49,7 +48,7 @@ void Slider::OnEnable() { showValue(); }
 void Slider::dragTo(Vec2 at, const Rect& rect) {
   if (rect.width <= 0) return;
   const float across = std::clamp((at.x - rect.x) / rect.width, 0.0f, 1.0f);
-  setValue(minValue + across * (std::max(minValue, maxValue) - minValue));
+  setValue(minValue + across * (top() - minValue));
 }
 
 void Slider::showValue() {

@@ -2,6 +2,7 @@
 // A slider: a value between minValue and maxValue, set by dragging across
 // it (left is minValue) or by code.
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -38,6 +39,7 @@ class Slider : public Selectable {
 
  private:
   float fit(float v) const;
+  float top() const { return std::max(minValue, maxValue); }  // a reversed range is empty above minValue
   void dragTo(Vec2 at, const Rect& rect);
   void showValue();
 

@@ -51,8 +51,7 @@ void Gun::Fire() {
   const double now = Time::time();
   if (now < nextShotAt_) return;
   nextShotAt_ = now + shotInterval;
-  const Transform& from = muzzle ? muzzle->transform() : transform();
-  spawnAt(bullet, from.position(), from.forward());
+  fireFrom(bullet, muzzle, transform());
   AudioSource* source = ownSource(*this);
   if (source && !shotSound.empty()) source->playOneShot(shotSound);
 }

@@ -18,6 +18,11 @@ GameObject* spawnAt(const TemplateRef& source, const Vec3& point, const Vec3& fa
   return &world->instantiate(*source, point, lookRotation(facing));
 }
 
+GameObject* fireFrom(const TemplateRef& source, const Ref<GameObject>& muzzle, const Transform& shooter) {
+  const Transform& from = muzzle ? muzzle->transform() : shooter;
+  return spawnAt(source, from.position(), from.forward());
+}
+
 Vec3 Projectile::direction() const {
   const float length = glm::length(velocity_);
   return length > 1e-6f ? velocity_ / length : transform().forward();

@@ -42,5 +42,7 @@ class Projectile : public Component {
 // A copy of `source` at a point, turned so that its forward points along
 // `facing` (when not zero); null with no world or no template.
 GameObject* spawnAt(const TemplateRef& source, const Vec3& point, const Vec3& facing);
+// A shot: at the muzzle, facing where it points; from `shooter` without one.
+GameObject* fireFrom(const TemplateRef& source, const Ref<GameObject>& muzzle, const Transform& shooter);
 
 }  // namespace engine

@@ -62,8 +62,7 @@ void RifleLauncher::Reload() {
 }
 
 void RifleLauncher::launchRound() {
-  const Transform& from = muzzle ? muzzle->transform() : transform();
-  spawnAt(round, from.position(), from.forward());
+  fireFrom(round, muzzle, transform());
   if (ejector) spawnAt(shellCasing, ejector->transform().position(), ejector->transform().right());
 }
 
