@@ -38,11 +38,19 @@ ENGINE_REFLECT(AutoPlayer) {
 
 namespace {
 
-template <class T> T* findInScenes() {
+template <class T> T* searchScenes() {
   for (engine::Scene* scene : engine::World::current()->scenes())
     for (auto& root : scene->roots())
       if (T* found = root->getComponentInChildren<T>()) return found;
   return nullptr;
+}
+
+// The bot asks every frame: what it found is kept while it lives and is
+// active, and searched again otherwise (after a restart, say).
+template <class T> T* findInScenes() {
+  static engine::Ref<T> kept;
+  if (!kept || !kept->isActiveAndEnabled()) kept = engine::Ref<T>(searchScenes<T>());
+  return kept.get();
 }
 
 bool isLiveZombie(engine::GameObject& o) {

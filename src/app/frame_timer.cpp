@@ -43,9 +43,9 @@ void FrameTimer::renderEnds() {
 void FrameTimer::publish() {
   const double elapsed = seconds(Clock::now() - windowStart_);
   const double perFrame = 1000.0 / frames_;  // ms per frame, from seconds summed
-  fps_ = frames_ / elapsed;
+  const double fps = frames_ / elapsed;
   char line[160];
-  std::snprintf(line, sizeof line, "%.1f fps  %.2f ms/frame\nlogic %.2f  physics %.2f  render %.2f ms", fps_,
+  std::snprintf(line, sizeof line, "%.1f fps  %.2f ms/frame\nlogic %.2f  physics %.2f  render %.2f ms", fps,
                 1000.0 * elapsed / frames_, (logic_ - physics_) * perFrame, physics_ * perFrame, render_ * perFrame);
   text_ = line;
   physics_ = logic_ = render_ = 0;

@@ -27,7 +27,6 @@ class FrameTimer {
 
   // Changes every half second; empty before the first figures.
   const std::string& overlayText() const { return text_; }
-  double framesPerSecond() const { return fps_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -38,7 +37,6 @@ class FrameTimer {
   Clock::time_point physicsStart_, stepStart_, stepEnd_, windowStart_;
   double physics_ = 0, logic_ = 0, render_ = 0;  // seconds summed over the window
   int frames_ = 0;
-  double fps_ = 0;
   std::string text_;
 };
 

@@ -18,7 +18,6 @@
 namespace app {
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
 
 std::atomic<bool> g_stopSignal{false};
 

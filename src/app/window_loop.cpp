@@ -10,7 +10,6 @@
 namespace app {
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;  // fixed step of screenshot runs, and the pace without vsync
 constexpr int kBackgroundWaitMs = 100;        // how long a held game sleeps between looks at its events
 constexpr double kTimeTolerance = 1e-9;       // seconds
 // With vsync the loop waits a little less than a frame, so the swap, not

@@ -15,6 +15,9 @@
 
 namespace app {
 
+// The fixed step of headless and screenshot runs, and the pace without vsync.
+inline constexpr double kFrameSeconds = 1.0 / 60.0;
+
 class WindowLoop {
  public:
   // The window and its renderer for `world`; null with an error line when

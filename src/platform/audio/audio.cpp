@@ -48,8 +48,6 @@ audio::ClipInfo readClip(const std::filesystem::path& assetsDir, const std::stri
   return info;
 }
 
-// The audio of one world: the backend, the clips read so far, the audio
-// clock and the enabled listeners.
 bool g_useSoundDevice = false;
 
 std::unique_ptr<audio::Backend> makeBackend() {
@@ -60,6 +58,8 @@ std::unique_ptr<audio::Backend> makeBackend() {
   return silent;
 }
 
+// The audio of one world: the backend, the clips read so far, the audio
+// clock and the enabled listeners.
 class AudioService : public WorldService {
  public:
   explicit AudioService(World& world) : world_(world), backend_(makeBackend()) {

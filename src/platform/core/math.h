@@ -18,6 +18,8 @@ struct Color {
   friend bool operator==(const Color&, const Color&) = default;
 };
 
+inline Vec4 toVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
 namespace axis {
 inline constexpr Vec3 right{1, 0, 0};
 inline constexpr Vec3 up{0, 1, 0};

@@ -12,8 +12,7 @@ namespace {
 bool isFinite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 float clampAxis(Axis axis, float value) {
-  const bool trigger = axis == Axis::LeftTrigger || axis == Axis::RightTrigger;
-  return std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+  return std::clamp(value, isTrigger(axis) ? 0.0f : -1.0f, 1.0f);
 }
 
 }  // namespace
@@ -133,7 +132,7 @@ void Input::ageTouches() {
 }
 
 void Input::pressTrigger(Axis axis, float value) {
-  if (axis != Axis::LeftTrigger && axis != Axis::RightTrigger) return;
+  if (!isTrigger(axis)) return;
   press(buttons_[index(axis == Axis::LeftTrigger ? Button::LeftTrigger : Button::RightTrigger)], value > kTriggerDown);
 }
 

@@ -42,6 +42,7 @@ struct Touch {
 enum class Key { W, A, S, D, Up, Down, Left, Right, Space, G, R, Escape, Return, F3, Count };
 // Sticks -1..1 with y up; triggers 0..1.
 enum class Axis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+inline bool isTrigger(Axis axis) { return axis == Axis::LeftTrigger || axis == Axis::RightTrigger; }
 // The triggers also read as buttons, down past half their travel.
 enum class Button { South, East, West, North, Back, Start, LeftShoulder, RightShoulder, LeftTrigger, RightTrigger, Count };
 

@@ -151,10 +151,7 @@ void SdlInputFeed::feedController(const SDL_Event& event, Input& input) {
   if (event.type == SDL_CONTROLLERAXISMOTION) {
     if (event.caxis.which != controllerId_) return;
     for (const AxisBinding& binding : kAxes)
-      if (binding.sdl == event.caxis.axis) {
-        const bool trigger = binding.axis == Axis::LeftTrigger || binding.axis == Axis::RightTrigger;
-        input.setAxis(binding.axis, trigger ? event.caxis.value / 32767.0f : stickValue(event.caxis.value, binding.sign));
-      }
+      if (binding.sdl == event.caxis.axis) input.setAxis(binding.axis, stickValue(event.caxis.value, binding.sign));
     return;
   }
   if (event.cbutton.which != controllerId_) return;

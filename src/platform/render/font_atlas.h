@@ -1,7 +1,8 @@
 #pragma once
 // Glyphs rasterised on demand (stb_truetype) into one 8-bit atlas that the
 // renderer keeps as a texture. Faces: DejaVu Sans for Latin text, Noto
-// Sans CJK for Japanese (face 0) and Simplified Chinese (face 2), or a
+// Sans CJK for Japanese and Simplified Chinese (indices 0 and 2 inside its
+// collection file), or a
 // font file from the game's assets. Engine internal.
 
 #include <cstdint>

@@ -159,7 +159,11 @@ GLuint compile(GLenum stage, bool gles, const char* body, const char* program) {
 GLuint link(bool gles, const char* vertex, const char* fragment, const char* name) {
   const GLuint vs = compile(GL_VERTEX_SHADER, gles, vertex, name);
   const GLuint fs = compile(GL_FRAGMENT_SHADER, gles, fragment, name);
-  if (!vs || !fs) return 0;
+  if (!vs || !fs) {
+    glDeleteShader(vs);  // deleting 0 is a no-op
+    glDeleteShader(fs);
+    return 0;
+  }
   GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);

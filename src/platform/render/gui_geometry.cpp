@@ -11,8 +11,6 @@ using Kind = GUI::DrawCommand::Kind;
 using GUI::FillMethod;
 using GUI::TextAnchor;
 
-Vec4 toVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 
 // 0 left/top, 0.5 centre, 1 right/bottom.

@@ -4,11 +4,6 @@
 #include "platform/scene/transform.h"
 
 namespace engine::render {
-namespace {
-
-Vec4 toVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-
-}  // namespace
 
 void LineGeometry::build(std::span<LineRenderer* const> lines, const Vec3& eye) {
   vertices_.clear();
