@@ -287,10 +287,7 @@ void GlRenderer::Impl::drawSky(const Camera& camera, const SceneLight& light) {
   glDepthMask(GL_FALSE);
   glUseProgram(sky.id);
   glUniformMatrix4fv(sky.inverseViewProj, 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform1i(sky.hasTexture, 1);
   glUniform3fv(sky.fogColor, 1, glm::value_ptr(light.fogColor));
-  const Color& bg = camera.backgroundColor;
-  glUniform3f(sky.background, bg.r, bg.g, bg.b);
   glUniform1i(sky.texture, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textures.texture(*light.skyTexture));

@@ -94,17 +94,11 @@ void main() {
 constexpr const char* kSkyFragment = R"(
 in vec3 v_direction;
 uniform sampler2D u_texture;
-uniform int u_hasTexture;
-uniform vec3 u_background;
 uniform vec3 u_fogColor;
 layout(location = 0) out vec4 o_color;
 const float kPi = 3.14159265;
 void main() {
   vec3 d = normalize(v_direction);
-  if (u_hasTexture == 0) {
-    o_color = vec4(u_background, 1.0);
-    return;
-  }
   float elevation = degrees(asin(clamp(d.y, -1.0, 1.0)));
   vec2 uv = vec2(atan(d.x, d.z) / (2.0 * kPi) + 0.5, clamp((90.0 - elevation) / 110.0, 0.0, 1.0));
   vec3 sky = texture(u_texture, uv).rgb;
@@ -211,7 +205,6 @@ bool buildSceneProgram(bool gles, SceneProgram& p) {
 bool buildSkyProgram(bool gles, SkyProgram& p) {
   p.id = link(gles, kSkyVertex, kSkyFragment, "sky");
   return p.id && locate(p.id, {{&p.inverseViewProj, "u_inverseViewProj"}, {&p.texture, "u_texture"},
-                               {&p.hasTexture, "u_hasTexture"}, {&p.background, "u_background"},
                                {&p.fogColor, "u_fogColor"}});
 }
 

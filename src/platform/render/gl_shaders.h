@@ -28,7 +28,7 @@ struct SceneProgram {
 };
 struct SkyProgram {
   GLuint id = 0;
-  GLint inverseViewProj = -1, texture = -1, hasTexture = -1, background = -1, fogColor = -1;
+  GLint inverseViewProj = -1, texture = -1, fogColor = -1;
 };
 struct GuiProgram {
   GLuint id = 0;
