@@ -55,21 +55,20 @@ Vec2 Joystick::shape(Vec2 raw, float deadZone) {
 }
 
 void Joystick::Update() {
-  const Input* in = Input::current();
+  Input* in = Input::current();
   if (!in) return;
   const Source before = source_;
-  followTouch();
-  if (source_ != Source::Touch) claimTouch();
-  Vec2 raw{0, 0};
+  followTouch(*in);
+  if (source_ != Source::Touch) claimTouch(*in);
   if (source_ == Source::Touch) {
-    raw = touchDeflection();
-  } else if (raw = keyDeflection(); raw != Vec2(0, 0)) {
+    axes_ = shape(touchDeflection(*in), deadZone);
+  } else if (const Vec2 keys = keyDeflection(*in); keys != Vec2(0, 0)) {
     source_ = Source::Keys;
+    axes_ = shape(keys, deadZone);
   } else {
-    raw = stickDeflection();
-    source_ = shape(raw, deadZone) != Vec2(0, 0) ? Source::Stick : Source::None;
+    axes_ = shape(stickDeflection(*in), deadZone);
+    source_ = axes_ != Vec2(0, 0) ? Source::Stick : Source::None;
   }
-  axes_ = shape(raw, deadZone);
   if (source_ == Source::None) {
     if (before != Source::None) raise(moveEnded);
   } else if (axes_ != Vec2(0, 0)) {
@@ -93,18 +92,16 @@ void Joystick::release() {
 void Joystick::raise(Event<const JoystickMove&>& event) { event.raise(JoystickMove{gameObject().name(), axes_}); }
 
 // A touch held so far stays ours until it ends; then the joystick lets go.
-void Joystick::followTouch() {
+void Joystick::followTouch(const Input& in) {
   if (source_ != Source::Touch) return;
-  const Input* in = Input::current();
-  const Touch* t = in->touch(touchId_);
+  const Touch* t = in.touch(touchId_);
   if (!t || t->isOver()) source_ = Source::None;
 }
 
-void Joystick::claimTouch() {
-  Input* in = Input::current();
-  for (const Touch& t : in->touches()) {
+void Joystick::claimTouch(Input& in) {
+  for (const Touch& t : in.touches()) {
     if (t.phase != Phase::Began || t.owner != Owner::None || !inRegion(t.startPosition)) continue;
-    if (!in->claim(t.id, Owner::Joystick)) continue;
+    if (!in.claim(t.id, Owner::Joystick)) continue;
     source_ = Source::Touch;
     touchId_ = t.id;
     base_ = floating ? t.startPosition : restCentre();
@@ -112,14 +109,13 @@ void Joystick::claimTouch() {
   }
 }
 
-Vec2 Joystick::touchDeflection() const {
-  const Touch* t = Input::current()->touch(touchId_);
+Vec2 Joystick::touchDeflection(const Input& in) const {
+  const Touch* t = in.touch(touchId_);
   const Vec2 offset = (t->position - base_) / radiusPixels();
   return {offset.x, -offset.y};  // screen y grows downward
 }
 
-Vec2 Joystick::keyDeflection() const {
-  const Input& in = *Input::current();
+Vec2 Joystick::keyDeflection(const Input& in) const {
   switch (keys) {
     case JoystickKeys::Wasd:
       return {pressedAmount(in, Key::D) - pressedAmount(in, Key::A), pressedAmount(in, Key::W) - pressedAmount(in, Key::S)};
@@ -131,8 +127,7 @@ Vec2 Joystick::keyDeflection() const {
   return {0, 0};
 }
 
-Vec2 Joystick::stickDeflection() const {
-  const Input& in = *Input::current();
+Vec2 Joystick::stickDeflection(const Input& in) const {
   switch (stick) {
     case JoystickStick::Left:
       return {in.axis(Axis::LeftX), in.axis(Axis::LeftY)};

@@ -31,6 +31,8 @@
 
 namespace engine::input {
 
+class Input;
+
 // What a move or move-end event carries.
 struct JoystickMove {
   std::string_view joystickName;  // the joystick's object name; valid while the object lives
@@ -91,11 +93,11 @@ class Joystick : public Component {
  private:
   enum class Source { None, Touch, Keys, Stick };
 
-  void followTouch();
-  void claimTouch();
-  Vec2 touchDeflection() const;
-  Vec2 keyDeflection() const;
-  Vec2 stickDeflection() const;
+  void followTouch(const Input& in);
+  void claimTouch(Input& in);
+  Vec2 touchDeflection(const Input& in) const;
+  Vec2 keyDeflection(const Input& in) const;
+  Vec2 stickDeflection(const Input& in) const;
   Vec2 restCentre() const;
   float radiusPixels() const;
   bool inRegion(Vec2 screenPoint) const;
