@@ -61,8 +61,10 @@ class Camera : public Component {
   static std::vector<Camera*> allCameras();  // enabled ones on active objects, by depth (ties: enable order)
   static void allCameras(std::vector<Camera*>& out);  // the same into `out`, reusing its storage
 
+  // `rect` clipped to the screen; the whole screen when nothing is left.
+  Rect viewportRect() const;
+
  private:
-  Rect viewportRect() const;  // rect clipped to the screen
   float tanHalfFov() const;
   Vec3 viewportToScreen(const Vec3& viewport) const;
   Vec3 screenToViewport(const Vec3& screen) const;

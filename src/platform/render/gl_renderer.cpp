@@ -113,12 +113,9 @@ struct PixelViewport {
 
 PixelViewport viewportOf(const Camera& camera) {
   const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
-  const Rect& r = camera.rect;
-  const float x0 = std::clamp(r.x, 0.0f, 1.0f), y0 = std::clamp(r.y, 0.0f, 1.0f);
-  const float x1 = std::clamp(r.x + r.width, 0.0f, 1.0f), y1 = std::clamp(r.y + r.height, 0.0f, 1.0f);
-  if (!(x1 > x0 && y1 > y0)) return {0, 0, Screen::width(), Screen::height()};
+  const Rect r = camera.viewportRect();
   const auto px = [](float v) { return static_cast<GLint>(std::lround(v)); };
-  return {px(x0 * sw), px(y0 * sh), std::max(1, px((x1 - x0) * sw)), std::max(1, px((y1 - y0) * sh))};
+  return {px(r.x * sw), px(r.y * sh), std::max(1, px(r.width * sw)), std::max(1, px(r.height * sh))};
 }
 
 constexpr float kOverlayFontSize = 18;
