@@ -184,8 +184,7 @@ struct GlRenderer::Impl {
   std::vector<Camera*> cameras;
   std::vector<input::Joystick*> joysticks;
   std::vector<GUI::DrawCommand> joystickDraws;  // two per joystick: ring, then knob
-  std::string overlay;
-  GUI::DrawCommand overlayBack, overlayText;
+  GUI::DrawCommand overlayBack, overlayText;  // the F3 figures; none while the text is empty
 };
 
 bool GlRenderer::Impl::init() {
@@ -213,11 +212,9 @@ bool GlRenderer::Impl::init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  overlayBack.kind = GUI::DrawCommand::Kind::Quad;
-  overlayBack.color = {0, 0, 0, 0.55f};
-  overlayText.kind = GUI::DrawCommand::Kind::Text;
-  overlayText.fontSize = kOverlayFontSize;
-  overlayText.color = {1, 1, 0.6f, 1};
+  overlayBack = {.kind = GUI::DrawCommand::Kind::Quad, .x = 4, .y = 4, .width = 330, .color = {0, 0, 0, 0.55f}};
+  overlayText = {.kind = GUI::DrawCommand::Kind::Text, .x = 12, .y = 10, .width = 0, .color = {1, 1, 0.6f, 1},
+                 .fontSize = kOverlayFontSize};
   glFrontFace(GL_CW);  // the engine is left-handed: its outward winding turns clockwise in GL's eye space
   glCullFace(GL_BACK);
   glDepthFunc(GL_LEQUAL);
@@ -393,7 +390,7 @@ void GlRenderer::Impl::drawGui(Stats& stats) {
   guiGeometry.clear();
   guiGeometry.append(joystickCommands(), textures, fonts, face);
   guiGeometry.append(GUI::commands(), textures, fonts, face);
-  if (!overlay.empty()) {
+  if (!overlayText.text.empty()) {
     guiGeometry.append(overlayBack, textures, fonts, face);
     guiGeometry.append(overlayText, textures, fonts, face);
   }
@@ -457,16 +454,9 @@ void GlRenderer::render(World& world) {
 }
 
 void GlRenderer::setOverlayText(const std::string& text) {
-  if (text == impl_->overlay) return;
-  impl_->overlay = text;
-  impl_->overlayText.text = impl_->overlay;
-  impl_->overlayText.x = 12;
-  impl_->overlayText.y = 10;
-  impl_->overlayText.width = 0;
-  const auto lines = static_cast<float>(1 + std::count(impl_->overlay.begin(), impl_->overlay.end(), '\n'));
-  impl_->overlayBack.x = 4;
-  impl_->overlayBack.y = 4;
-  impl_->overlayBack.width = 330;
+  if (text == impl_->overlayText.text) return;
+  impl_->overlayText.text = text;
+  const auto lines = static_cast<float>(1 + std::count(text.begin(), text.end(), '\n'));
   impl_->overlayBack.height = 12 + lines * kOverlayFontSize * 1.2f;
 }
 

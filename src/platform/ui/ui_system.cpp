@@ -60,7 +60,7 @@ void UiSystem::placeTree(GameObject& object, const Rect& parentUnits, float scal
   if (!object.activeInHierarchy()) return;
   const RectTransform* rt = object.getComponent<RectTransform>();
   const Rect units = rt ? rt->place(parentUnits) : parentUnits;
-  placed_.push_back({&object, units.scaled(scale), scale, canvas});
+  placed_.push_back({&object, units.scaled(scale), scale, canvas, object.getComponent<Dropdown>()});
   for (const auto& child : object.children()) placeTree(*child, units, scale, canvas);
 }
 
@@ -79,19 +79,20 @@ const Placed* UiSystem::placedOf(const GameObject& object) const {
 
 void UiSystem::draw() {
   layout();
+  std::size_t canvasStart = 0;
   for (std::size_t i = 0; i < placed_.size(); ++i) {
     drawObject(placed_[i]);
     const bool lastOfCanvas = i + 1 == placed_.size() || placed_[i + 1].canvas != placed_[i].canvas;
-    if (lastOfCanvas) drawCanvasLists(placed_[i].canvas);
+    if (!lastOfCanvas) continue;
+    drawCanvasLists(canvasStart, i);
+    canvasStart = i + 1;
   }
 }
 
-// An open list covers the rest of its canvas.
-void UiSystem::drawCanvasLists(std::size_t canvas) {
-  for (const Placed& p : placed_) {
-    if (p.canvas != canvas) continue;
-    if (auto* dropdown = p.object->getComponent<Dropdown>()) dropdown->drawList(p.rect, p.scale);
-  }
+// An open list covers the rest of its canvas (placed_[first..last]).
+void UiSystem::drawCanvasLists(std::size_t first, std::size_t last) {
+  for (std::size_t i = first; i <= last; ++i)
+    if (Dropdown* dropdown = placed_[i].dropdown) dropdown->drawList(placed_[i].rect, placed_[i].scale);
 }
 
 // --- input --------------------------------------------------------------------
@@ -102,8 +103,7 @@ void UiSystem::dispatchInput() {
   layout();
   openDropdowns_.clear();
   for (const Placed& p : placed_)
-    if (auto* dropdown = p.object->getComponent<Dropdown>(); dropdown && dropdown->isExpanded())
-      openDropdowns_.emplace_back(dropdown);
+    if (p.dropdown && p.dropdown->isExpanded()) openDropdowns_.emplace_back(p.dropdown);
   for (const input::Touch& touch : in->touches()) {
     if (touch.phase == input::Phase::Began) beginTouch(*in, touch);
     else followTouch(touch);

@@ -37,6 +37,7 @@ struct Placed {
   Rect rect;          // screen pixels
   float scale = 1;    // screen pixels per canvas unit
   std::size_t canvas = 0;  // index into the frame's canvases, back to front
+  Dropdown* dropdown = nullptr;  // the object's, found once as it is placed
 };
 
 class UiSystem : public WorldService {
@@ -70,7 +71,7 @@ class UiSystem : public WorldService {
   std::vector<Canvas*> orderedCanvases();
   const Placed* placedOf(const GameObject& object) const;  // in the last layout
   void placeTree(GameObject& object, const Rect& parentUnits, float scale, std::size_t canvas);
-  void drawCanvasLists(std::size_t canvas);
+  void drawCanvasLists(std::size_t first, std::size_t last);
 
   void beginTouch(input::Input& in, const input::Touch& touch);
   bool offerToOverlay(Vec2 at);
