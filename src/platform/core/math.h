@@ -26,6 +26,13 @@ inline constexpr Vec3 up{0, 1, 0};
 inline constexpr Vec3 forward{0, 0, 1};
 }  // namespace axis
 
+// A half-line: from `origin` along `direction`.
+struct Ray {
+  Vec3 origin{0};
+  Vec3 direction{0, 0, 1};  // unit length
+  Vec3 point(float distance) const { return origin + direction * distance; }
+};
+
 // Rotation from Euler angles in degrees, applied Z, then X, then Y (roll,
 // pitch, yaw), the convention the scene files use.
 Quat quatFromEuler(const Vec3& degrees);

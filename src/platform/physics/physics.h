@@ -146,12 +146,6 @@ struct RaycastHit {
   GameObject& gameObject() const { return collider->gameObject(); }
 };
 
-struct Ray {
-  Vec3 origin{0};
-  Vec3 direction{0, 0, 1};  // unit length
-  Vec3 point(float distance) const { return origin + direction * distance; }
-};
-
 struct ContactPoint {
   Vec3 point;
   Vec3 normal;  // pointing from the other body toward this one

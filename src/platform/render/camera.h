@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/physics/physics.h"
 #include "platform/scene/component.h"
 
 namespace engine {
