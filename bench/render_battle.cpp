@@ -22,7 +22,7 @@
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_renderer.h"
-#include "platform/render/screen.h"
+#include "platform/device/screen.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"

@@ -20,7 +20,7 @@ LAYERS = [
     ["platform/core", "platform/log", "platform/time"],
     ["platform/device", "platform/store", "platform/text", "platform/routine"],
     ["platform/scene"],
-    ["platform/physics", "platform/anim", "platform/audio"],
+    ["platform/physics", "platform/anim", "platform/audio", "platform/gui"],
     ["platform/nav"],
     ["platform/input"],
     ["platform/render"],

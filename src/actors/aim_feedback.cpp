@@ -3,9 +3,9 @@
 #include "actors/player_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
-#include "platform/render/gui.h"
+#include "platform/gui/gui.h"
 #include "platform/render/renderer.h"
-#include "platform/render/screen.h"
+#include "platform/device/screen.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
 

@@ -19,7 +19,7 @@
 #include "platform/log/log.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
-#include "platform/render/screen.h"
+#include "platform/device/screen.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/scene.h"

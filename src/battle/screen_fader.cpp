@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/render/camera.h"
-#include "platform/render/gui.h"
-#include "platform/render/screen.h"
+#include "platform/gui/gui.h"
+#include "platform/device/screen.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/world.h"

@@ -19,7 +19,7 @@
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
-#include "platform/render/screen.h"
+#include "platform/device/screen.h"
 #include "support/game_fixture.h"
 
 namespace {

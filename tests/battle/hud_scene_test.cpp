@@ -10,7 +10,7 @@
 #include "core/keys.h"
 #include "platform/input/input.h"
 #include "platform/input/joystick.h"
-#include "platform/render/screen.h"
+#include "platform/device/screen.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_system.h"
 #include "support/game_fixture.h"

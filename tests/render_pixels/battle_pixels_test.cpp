@@ -13,7 +13,7 @@
 #include "platform/core/random.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
-#include "platform/render/gui.h"
+#include "platform/gui/gui.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "support/game_fixture.h"

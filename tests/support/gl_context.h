@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/render/gl_renderer.h"
-#include "platform/render/screen.h"
+#include "platform/device/screen.h"
 #include "platform/window/window.h"
 
 namespace test {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/ads/ads_core.h"
-#include "platform/render/gui.h"
-#include "platform/render/screen.h"
+#include "platform/gui/gui.h"
+#include "platform/device/screen.h"
 
 namespace engine::ads::detail {
 namespace {

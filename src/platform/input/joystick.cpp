@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/input/input.h"
-#include "platform/render/screen.h"
+#include "platform/device/screen.h"
 #include "platform/scene/enum_codec.h"
 #include "platform/scene/reflect.h"
 

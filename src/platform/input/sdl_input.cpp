@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/log/log.h"
-#include "platform/render/screen.h"
+#include "platform/device/screen.h"
 
 namespace engine::input {
 namespace {

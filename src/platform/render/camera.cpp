@@ -7,7 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/log/log.h"
-#include "platform/render/screen.h"
+#include "platform/device/screen.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/world.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/font_atlas.h"
-#include "platform/render/gui.h"
+#include "platform/gui/gui.h"
 
 namespace engine::render {
 

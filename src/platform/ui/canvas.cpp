@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/log/log.h"
-#include "platform/render/screen.h"
+#include "platform/device/screen.h"
 #include "platform/scene/enum_codec.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/render/gui.h"
+#include "platform/gui/gui.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
 #include "platform/ui/widgets.h"

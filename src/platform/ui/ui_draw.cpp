@@ -1,6 +1,6 @@
 #include "platform/ui/ui_draw.h"
 
-#include "platform/render/gui.h"
+#include "platform/gui/gui.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/widgets.h"

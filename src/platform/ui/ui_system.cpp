@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/ads/ads.h"
-#include "platform/render/gui.h"
+#include "platform/gui/gui.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"

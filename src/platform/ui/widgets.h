@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/math.h"
-#include "platform/render/gui.h"
+#include "platform/gui/gui.h"
 #include "platform/scene/asset_ref.h"
 #include "platform/scene/component.h"
 

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "platform/log/log.h"
-#include "platform/render/screen.h"
+#include "platform/device/screen.h"
 
 namespace engine {
 namespace {

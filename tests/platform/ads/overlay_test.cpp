@@ -6,8 +6,8 @@
 
 #include "ads_fixture.h"
 #include "platform/ads/ads_core.h"
-#include "platform/render/gui.h"
-#include "platform/render/screen.h"
+#include "platform/gui/gui.h"
+#include "platform/device/screen.h"
 
 namespace adstest {
 namespace {

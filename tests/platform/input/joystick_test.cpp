@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/input/input.h"
-#include "platform/render/screen.h"
+#include "platform/device/screen.h"
 #include "support/world_fixture.h"
 
 namespace {

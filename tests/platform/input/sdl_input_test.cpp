@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/device.h"
-#include "platform/render/screen.h"
+#include "platform/device/screen.h"
 #include "support/world_fixture.h"
 
 namespace {

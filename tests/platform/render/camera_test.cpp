@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/render/camera.h"
-#include "platform/render/screen.h"
+#include "platform/device/screen.h"
 #include "platform/scene/load_context.h"
 #include "platform/scene/scene_file.h"
 #include "support/world_fixture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/render/allocation_counter.h"
-#include "platform/render/gui.h"
+#include "platform/gui/gui.h"
 #include "platform/scene/reflect.h"
 #include "support/world_fixture.h"
 

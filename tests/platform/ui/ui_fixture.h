@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/input/input.h"
-#include "platform/render/gui.h"
-#include "platform/render/screen.h"
+#include "platform/gui/gui.h"
+#include "platform/device/screen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"

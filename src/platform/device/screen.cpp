@@ -1,4 +1,4 @@
-#include "platform/render/screen.h"
+#include "platform/device/screen.h"
 
 #include "platform/log/log.h"
 

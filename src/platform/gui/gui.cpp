@@ -1,4 +1,4 @@
-#include "platform/render/gui.h"
+#include "platform/gui/gui.h"
 
 #include <algorithm>
 #include <cmath>
