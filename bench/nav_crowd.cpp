@@ -136,10 +136,10 @@ void Battle(benchmark::State& state) {
   for (auto _ : state) {
     engine::World world;
     Clock::time_point crowdStart;
-    // Around the service's own FrameStart hook: the first before it, the second after.
-    world.addHook(engine::FramePhase::FrameStart, [&] { crowdStart = Clock::now(); });
+    using engine::FrameHook, engine::HookPlace;
+    world.addHook(FrameHook::CrowdStep, [&] { crowdStart = Clock::now(); }, HookPlace::Before);
     engine::NavWorld& nav = world.service<engine::NavWorld>();
-    world.addHook(engine::FramePhase::FrameStart, [&] { crowd.ms.push_back(msBetween(crowdStart, Clock::now())); });
+    world.addHook(FrameHook::CrowdStep, [&] { crowd.ms.push_back(msBetween(crowdStart, Clock::now())); }, HookPlace::After);
     nav.setCrowdStep(crowdStep);
     buildField(world);
     nav.bake(world.activeScene());

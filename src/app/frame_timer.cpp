@@ -9,18 +9,15 @@ double seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 }  // namespace
 
 FrameTimer::FrameTimer(engine::World& world) : world_(world), windowStart_(Clock::now()) {
-  // Before any service joins the world, so it runs ahead of physics' own hook.
-  open_ = world.addHook(engine::FramePhase::FixedStep, [this] { physicsStart_ = Clock::now(); });
+  using engine::FrameHook, engine::HookPlace;
+  open_ = world.addHook(FrameHook::PhysicsStep, [this] { physicsStart_ = Clock::now(); }, HookPlace::Before);
+  close_ = world.addHook(FrameHook::PhysicsStep, [this] { physics_ += seconds(Clock::now() - physicsStart_); },
+                         HookPlace::After);
 }
 
 FrameTimer::~FrameTimer() {
   world_.removeHook(open_);
-  if (close_) world_.removeHook(close_);
-}
-
-void FrameTimer::closePhysicsSpan() {
-  if (close_) return;
-  close_ = world_.addHook(engine::FramePhase::FixedStep, [this] { physics_ += seconds(Clock::now() - physicsStart_); });
+  world_.removeHook(close_);
 }
 
 void FrameTimer::stepBegins() { stepStart_ = Clock::now(); }

@@ -17,10 +17,6 @@ class FrameTimer {
   FrameTimer(const FrameTimer&) = delete;
   FrameTimer& operator=(const FrameTimer&) = delete;
 
-  // Call after the scene is loaded: physics' hook is then in place, and
-  // the closing mark goes after it.
-  void closePhysicsSpan();
-
   void stepBegins();
   void stepEnds();
   void renderEnds();  // after the swap

@@ -84,7 +84,7 @@ int runGame(const Options& options) {
   int status = 0;
   {
     engine::World world;
-    world.addHook(engine::FramePhase::FrameEnd, [] { engine::Prefs::commit(); });
+    world.addHook(engine::FrameHook::StoreCommit, [] { engine::Prefs::commit(); });
     Game_Controller::Instance().selected_Level = options.level;
     addAutoplay(options, world);
     std::unique_ptr<WindowLoop> window;

@@ -39,7 +39,6 @@ std::unique_ptr<WindowLoop> WindowLoop::open(const Options& options, engine::Wor
 }
 
 int WindowLoop::run(const std::function<bool()>& runIsOver) {
-  timer_.closePhysicsSpan();
   last_ = std::chrono::steady_clock::now();
   while (!runIsOver() && !window_->closeRequested()) {
     window_->pollEvents(engine::input::Input::current());

@@ -413,8 +413,9 @@ class AdsService : public WorldService {
   // What was drawn in the last GUI pass, bottom first; empty while
   // AdsSettings::drawOverlay is off.
   const std::vector<OverlayRect>& overlay() const;
-  // The input layer offers each tap (GUI pixels) here first: true when the
-  // overlay took it. On a full-screen ad the close label closes it and
+  // Each tap that begins (GUI pixels) is offered here first, in the
+  // AdsDelivery hook before the UI's: true when the overlay took it, and
+  // the touch is then claimed for the UI. On a full-screen ad the close label closes it and
   // anywhere else counts as a click through; on a video the skip button
   // skips; a banner swallows taps. Nothing is taken while the overlay is off.
   bool tapOverlay(float x, float y);
@@ -426,6 +427,7 @@ class AdsService : public WorldService {
 
  private:
   std::shared_ptr<BannerView> makeBanner(std::string unitId, AdSize size, std::variant<AdPosition, AdPoint> place);
+  void claimOverlayTaps();
 
   std::shared_ptr<detail::Core> core_;
   std::unique_ptr<VideoAds> video_;

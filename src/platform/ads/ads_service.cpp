@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/ads/ads_core.h"
+#include "platform/input/input.h"
 #include "platform/log/log.h"
 
 namespace engine::ads {
@@ -30,11 +31,12 @@ AdsService::AdsService(World& world)
       mediation_(std::make_unique<MediationNetwork>(*core_)),
       world_(world) {
   core_->rng.seed(core_->settings.seed);
-  deliveryHook_ = world.addHook(FramePhase::FrameStart, [this] {
+  deliveryHook_ = world.addHook(FrameHook::AdsDelivery, [this] {
     core_->mailbox.deliverDue(core_->now(), world_.clock().frameCount());
+    claimOverlayTaps();
   });
   // After every OnGUI, so the ads cover the game's own GUI.
-  overlayHook_ = world.addHook(FramePhase::Render, [this] {
+  overlayHook_ = world.addHook(FrameHook::AdsOverlay, [this] {
     if (!core_->settings.drawOverlay) return core_->overlay.clear();
     detail::rebuildOverlay(*core_, *video_);
     detail::drawOverlay(core_->overlay, core_->settings.pixelsPerUnit);
@@ -98,6 +100,17 @@ std::shared_ptr<RewardedAd> AdsService::createRewardedAd(std::string unitId) {
 const std::vector<OverlayRect>& AdsService::overlay() const { return core_->overlay; }
 
 bool AdsService::tapOverlay(float x, float y) { return detail::tapOverlay(*core_, *video_, x, y); }
+
+// The overlay lies over the whole game: a finger that lands on it is the
+// overlay's, before the UI, the joysticks and the look see it.
+void AdsService::claimOverlayTaps() {
+  auto* in = world_.findService<input::Input>();
+  if (!in) return;
+  for (const input::Touch& touch : in->touches())
+    if (touch.phase == input::Phase::Began && touch.owner == input::Owner::None &&
+        tapOverlay(touch.position.x, touch.position.y))
+      in->claim(touch.id, input::Owner::Ui);
+}
 
 bool AdsService::closeTopAd() {
   if (video_->isShowing()) return video_->skip();

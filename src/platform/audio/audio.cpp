@@ -63,7 +63,7 @@ std::unique_ptr<audio::Backend> makeBackend() {
 class AudioService : public WorldService {
  public:
   explicit AudioService(World& world) : world_(world), backend_(makeBackend()) {
-    hook_ = world.addHook(FramePhase::FrameEnd, [this] { backend_->update(); });
+    hook_ = world.addHook(FrameHook::AudioUpdate, [this] { backend_->update(); });
   }
   ~AudioService() override { world_.removeHook(hook_); }
 

@@ -18,7 +18,7 @@ namespace {
 class GuiPass : public WorldService {
  public:
   explicit GuiPass(World& world) : world_(world) {
-    hook_ = world.addHook(FramePhase::BeforeGui, [this] { begin(Event{}); });
+    hook_ = world.addHook(FrameHook::GuiPass, [this] { begin(Event{}); });
   }
   ~GuiPass() override { world_.removeHook(hook_); }
 

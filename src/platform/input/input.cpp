@@ -18,7 +18,7 @@ float clampAxis(Axis axis, float value) {
 }  // namespace
 
 Input::Input(World& world) : world_(world) {
-  hook_ = world.addHook(FramePhase::FrameStart, [this] { beginFrame(); });
+  hook_ = world.addHook(FrameHook::InputFrame, [this] { beginFrame(); });
 }
 
 Input::~Input() { world_.removeHook(hook_); }

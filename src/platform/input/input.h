@@ -4,8 +4,9 @@
 // calls. What is fed queues up and applies at the start of the next frame,
 // so every reader sees one steady picture during a frame.
 //
-// Touches go to one reader each, in this order: UI widgets (they claim in
-// a FrameStart hook), then the joysticks (in Update), then look controls
+// Touches go to one reader each, in this order: the ad overlay and then UI
+// widgets (they claim in the AdsDelivery and UiDispatch hooks, World's
+// FrameHook), then the joysticks (in Update), then look controls
 // (in LateUpdate). A reader claims a touch when it begins; a claimed touch
 // never feeds another reader, so a touch that begins on a button never
 // also moves a joystick.

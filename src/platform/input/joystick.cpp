@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/input/input.h"
 #include "platform/device/screen.h"
+#include "platform/gui/gui.h"
+#include "platform/input/input.h"
 #include "platform/scene/enum_codec.h"
 #include "platform/scene/reflect.h"
 
@@ -43,6 +44,43 @@ float pressedAmount(const Input& in, Key key) { return in.keyHeld(key) ? 1.0f : 
 
 Vec2 screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 
+// The sprites: half their side per pixel of the joystick's radius (the
+// ring's line sits at 0.92 of the base sprite's half side).
+constexpr std::string_view kBaseSprite = "sprites/joystick_base.png", kKnobSprite = "sprites/joystick_knob.png";
+constexpr float kBaseScale = 1.0f / 0.92f, kKnobScale = 0.45f;
+constexpr float kHeldAlpha = 0.95f, kRestAlpha = 0.6f;
+
+void drawSprite(std::string_view texture, Vec2 centre, float half, Color tint) {
+  GUI::drawTexture(centre.x - half, centre.y - half, 2 * half, 2 * half, texture, tint);
+}
+
+void drawJoystick(const JoystickView& v) {
+  if (!v.visible) return;
+  const Color tint{1, 1, 1, v.held ? kHeldAlpha : kRestAlpha};
+  drawSprite(kBaseSprite, v.baseCentre, v.radius * kBaseScale, tint);
+  drawSprite(kKnobSprite, v.knob, v.radius * kKnobScale, tint);
+}
+
+// Draws the world's joysticks into the GUI list each frame, before the
+// retained UI, so the HUD's buttons stay on top of them.
+class JoystickDrawing : public WorldService {
+ public:
+  explicit JoystickDrawing(World& world) : world_(world) {
+    hook_ = world.addHook(FrameHook::JoystickDraw, [this] { draw(); });
+  }
+  ~JoystickDrawing() override { world_.removeHook(hook_); }
+
+ private:
+  void draw() {
+    Joystick::enabledJoysticks(shown_);
+    for (const Joystick* joystick : shown_) drawJoystick(joystick->view());
+  }
+
+  World& world_;
+  World::HookId hook_ = 0;
+  std::vector<Joystick*> shown_;  // reused from frame to frame
+};
+
 }  // namespace
 
 Vec2 Joystick::shape(Vec2 raw, float deadZone) {
@@ -76,7 +114,10 @@ void Joystick::Update() {
   }
 }
 
-void Joystick::OnEnable() { enabled_.emplace_back(this); }
+void Joystick::OnEnable() {
+  enabled_.emplace_back(this);
+  if (World* world = World::current()) world->service<JoystickDrawing>();
+}
 
 void Joystick::OnDisable() {
   std::erase_if(enabled_, [this](const Ref<Joystick>& j) { return !j || j.get() == this; });

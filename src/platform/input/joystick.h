@@ -42,7 +42,7 @@ struct JoystickMove {
 enum class JoystickKeys { None, Wasd, Arrows };  // scene files: "none", "wasd", "arrows"
 enum class JoystickStick { None, Left, Right };  // scene files: "none", "left", "right"
 
-// What the renderer draws, in screen pixels from the top-left corner.
+// Where the joystick draws itself, in screen pixels from the top-left corner.
 struct JoystickView {
   bool visible = false;  // the joystick is active and enabled
   bool held = false;     // something feeds it now (draw it brighter)
@@ -83,7 +83,7 @@ class Joystick : public Component {
   JoystickView view() const;
 
   // The joysticks that are active and enabled, in the order they were
-  // enabled, for the renderer.
+  // enabled, as they are drawn.
   static std::vector<Joystick*> enabledJoysticks();
   static void enabledJoysticks(std::vector<Joystick*>& out);  // the same into `out`, reusing its storage
 

@@ -112,7 +112,7 @@ void NavWorld::Impl::frame() {
 // --- the service ------------------------------------------------------------------
 
 NavWorld::NavWorld(World& world) : impl_(std::make_unique<Impl>(world)) {
-  impl_->frameHook = world.addHook(FramePhase::FrameStart, [this] { impl_->frame(); });
+  impl_->frameHook = world.addHook(FrameHook::CrowdStep, [this] { impl_->frame(); });
   impl_->sceneHook = world.addSceneHook([this](Scene& scene, SceneEvent event) {
     if (event == SceneEvent::Loaded) loadOrBake(scene);
     else if (impl_->meshScene == &scene) impl_->dropMesh();

@@ -140,7 +140,7 @@ template <class T> void eraseSlot(std::vector<std::unique_ptr<T>>& v, std::size_
 // --- the service --------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {
-  impl_->hook = world.addHook(FramePhase::FixedStep, [this] { impl_->step(); });
+  impl_->hook = world.addHook(FrameHook::PhysicsStep, [this] { impl_->step(); });
 }
 
 PhysicsWorld::~PhysicsWorld() { impl_->world.removeHook(impl_->hook); }

@@ -8,7 +8,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/input/joystick.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_registry.h"
@@ -120,23 +119,6 @@ PixelViewport viewportOf(const Camera& camera) {
 
 constexpr float kOverlayFontSize = 18;
 
-// The joysticks' sprites: half their side per pixel of the joystick's radius
-// (the ring's line sits at 0.92 of the base sprite's half side).
-constexpr std::string_view kJoystickBase = "sprites/joystick_base.png", kJoystickKnob = "sprites/joystick_knob.png";
-constexpr float kJoystickBaseScale = 1.0f / 0.92f, kJoystickKnobScale = 0.45f;
-constexpr float kJoystickHeldAlpha = 0.95f, kJoystickRestAlpha = 0.6f;
-
-// Fills `c` as a texture command of half side `half` centred on `centre`, keeping its strings' storage.
-void sprite(GUI::DrawCommand& c, std::string_view texture, Vec2 centre, float half, Color tint) {
-  c.kind = GUI::DrawCommand::Kind::Texture;
-  c.x = centre.x - half;
-  c.y = centre.y - half;
-  c.width = c.height = 2 * half;
-  c.texture.assign(texture);
-  c.color = tint;
-  c.fillAmount = 1;
-}
-
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -159,7 +141,6 @@ struct GlRenderer::Impl {
   void useSceneProgram(const Mat4& viewProj, const Vec3& eye, const SceneLight& light);
   void setPassState(Pass pass);
   void uploadFontAtlas();
-  std::span<const GUI::DrawCommand> joystickCommands();
 
   bool gles;
   render::SceneProgram scene;
@@ -182,8 +163,6 @@ struct GlRenderer::Impl {
   std::vector<Instance> instances, sortedInstances;
   render::LineGeometry lines;
   std::vector<Camera*> cameras;
-  std::vector<input::Joystick*> joysticks;
-  std::vector<GUI::DrawCommand> joystickDraws;  // two per joystick: ring, then knob
   GUI::DrawCommand overlayBack, overlayText;  // the F3 figures; none while the text is empty
 };
 
@@ -370,25 +349,9 @@ void GlRenderer::Impl::uploadFontAtlas() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
-// The virtual joysticks under the GUI list, so the HUD's buttons stay on top.
-std::span<const GUI::DrawCommand> GlRenderer::Impl::joystickCommands() {
-  input::Joystick::enabledJoysticks(joysticks);
-  if (joystickDraws.size() < 2 * joysticks.size()) joystickDraws.resize(2 * joysticks.size());
-  std::size_t n = 0;
-  for (const input::Joystick* joystick : joysticks) {
-    const input::JoystickView v = joystick->view();
-    if (!v.visible) continue;
-    const Color tint{1, 1, 1, v.held ? kJoystickHeldAlpha : kJoystickRestAlpha};
-    sprite(joystickDraws[n++], kJoystickBase, v.baseCentre, v.radius * kJoystickBaseScale, tint);
-    sprite(joystickDraws[n++], kJoystickKnob, v.knob, v.radius * kJoystickKnobScale, tint);
-  }
-  return {joystickDraws.data(), n};
-}
-
 void GlRenderer::Impl::drawGui(Stats& stats) {
   const auto face = render::FontAtlas::faceForLanguage(Localization::currentLanguage());
   guiGeometry.clear();
-  guiGeometry.append(joystickCommands(), textures, fonts, face);
   guiGeometry.append(GUI::commands(), textures, fonts, face);
   if (!overlayText.text.empty()) {
     guiGeometry.append(overlayBack, textures, fonts, face);

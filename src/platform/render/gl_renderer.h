@@ -4,9 +4,8 @@
 //   1. per camera, by depth: its viewport, clear, the sky, opaque meshes
 //      (batched: one instanced draw per shader, texture and mesh), then
 //      see-through and additive meshes, then line renderers
-//   2. the joysticks, from their draw views
-//   3. the GUI pass's list, in the order drawn, over the whole screen
-//   4. the overlay text (the F3 figures), on top
+//   2. the GUI pass's list, in the order drawn, over the whole screen
+//   3. the overlay text (the F3 figures), on top
 // Shaders are written once for OpenGL 3.3 core and GLES 3 / WebGL 2.
 
 #include <filesystem>

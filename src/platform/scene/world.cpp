@@ -307,17 +307,49 @@ void World::runDueCalls() {
   std::erase_if(calls_, [](const ScheduledCall& c) { return c.cancelled; });
 }
 
-void World::runHooks(FramePhase phase) {
-  // A copy of each hook: one that adds hooks may move the list under it.
-  for (std::size_t i = 0; i < hooks_.size(); ++i)
-    if (hooks_[i].phase == phase) {
-      auto run = hooks_[i].run;
-      run();
-    }
+FramePhase phaseOf(FrameHook hook) {
+  using enum FrameHook;
+  switch (hook) {
+    case InputFrame:
+    case AdsDelivery:
+    case UiDispatch:
+    case CrowdStep: return FramePhase::FrameStart;
+    case PhysicsStep: return FramePhase::FixedStep;
+    case GuiPass:
+    case JoystickDraw:
+    case UiDraw: return FramePhase::BeforeGui;
+    case AdsOverlay: return FramePhase::Render;
+    case AudioUpdate:
+    case StoreCommit: return FramePhase::FrameEnd;
+  }
+  return FramePhase::FrameEnd;
 }
 
-World::HookId World::addHook(FramePhase phase, std::function<void()> hook) {
-  hooks_.push_back({nextHookId_, phase, std::move(hook)});
+void World::runHooks(FramePhase phase) {
+  // Hooks added or removed by a running hook change the list once the
+  // phase is over, so no index moves under this loop.
+  runningHooks_ = true;
+  for (std::size_t i = 0; i < hooks_.size(); ++i)
+    if (phaseOf(hooks_[i].slot) == phase && hooks_[i].run) {
+      auto run = hooks_[i].run;  // a copy: the hook may remove itself
+      run();
+    }
+  runningHooks_ = false;
+  std::erase_if(hooks_, [](const Hook& h) { return !h.run; });
+  for (Hook& h : addedHooks_) insertHook(std::move(h));
+  addedHooks_.clear();
+}
+
+void World::insertHook(Hook hook) {
+  // Kept sorted by slot, then place, then age: the list is the frame's order.
+  const auto after = [&](const Hook& h) { return std::pair(h.slot, h.place) > std::pair(hook.slot, hook.place); };
+  hooks_.insert(std::find_if(hooks_.begin(), hooks_.end(), after), std::move(hook));
+}
+
+World::HookId World::addHook(FrameHook slot, std::function<void()> hook, HookPlace place) {
+  Hook added{nextHookId_, slot, place, std::move(hook)};
+  if (runningHooks_) addedHooks_.push_back(std::move(added));
+  else insertHook(std::move(added));
   return nextHookId_++;
 }
 
@@ -331,7 +363,10 @@ void World::runSceneHooks(Scene& scene, SceneEvent event) {
 }
 
 void World::removeHook(HookId id) {
-  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+  std::erase_if(addedHooks_, [id](const Hook& h) { return h.id == id; });
+  for (Hook& h : hooks_)
+    if (h.id == id) h.run = nullptr;  // dropped now, or when the running phase ends
+  if (!runningHooks_) std::erase_if(hooks_, [](const Hook& h) { return !h.run; });
   std::erase_if(sceneHooks_, [id](const SceneHook& h) { return h.id == id; });
 }
 

@@ -11,6 +11,7 @@
 //   5. calls        scheduled calls that are due
 //   6. LateUpdate
 //   7. GUI pass     BeforeGui hooks, OnGUI, then the Render hooks
+// (the hooks of each phase, and their order, are listed in FrameHook)
 //   8. end of frame routines waiting for the end of the frame
 //   9. destruction  delayed destructions that are due, then every destruction
 //                   requested this frame (OnDisable, OnDestroy, freed)
@@ -41,6 +42,33 @@ class Transform;
 struct ScheduledCall;
 
 enum class FramePhase { FrameStart, FixedStep, BeforeGui, Render, FrameEnd };
+
+// Every engine hook of the frame, in the order they run: by phase, then by
+// their place in this list (FrameHook values run in the order written here).
+// The order never depends on which service was made first.
+enum class FrameHook : std::uint8_t {
+  // FrameStart, before the components' Start and Update
+  InputFrame,    // the input layer takes this frame's touches, keys and sticks
+  AdsDelivery,   // ad network replies reach the game; the ad overlay claims its taps
+  UiDispatch,    // the UI claims touches before the joysticks and the look
+  CrowdStep,     // navigation agents move, so Update reads this frame's positions
+  // FixedStep, after each fixed step's FixedUpdate
+  PhysicsStep,
+  // BeforeGui, after LateUpdate and before every OnGUI
+  GuiPass,       // the GUI list starts this frame's Repaint, empty
+  JoystickDraw,  // the joysticks, under the HUD
+  UiDraw,        // the retained UI
+  // Render, after every OnGUI
+  AdsOverlay,    // the ad overlay, over all of the game's GUI
+  // FrameEnd, after destruction and the scene swap
+  AudioUpdate,
+  StoreCommit,
+};
+FramePhase phaseOf(FrameHook hook);
+
+// Where a hook runs relative to the slot it names: probes (timers, tests)
+// wrap an engine hook with Before and After.
+enum class HookPlace : std::uint8_t { Before, At, After };
 
 // What a scene hook is told (World::addSceneHook).
 enum class SceneEvent {
@@ -157,7 +185,9 @@ class World {
   // --- the frame ---
   void step(double realSeconds);
   using HookId = std::uint64_t;
-  HookId addHook(FramePhase phase, std::function<void()> hook);
+  // Runs `hook` at `slot` in every frame from the next phase on; hooks of
+  // the same slot and place run in the order they were added.
+  HookId addHook(FrameHook slot, std::function<void()> hook, HookPlace place = HookPlace::At);
   // Called for every scene loaded from a file or unloaded, so that services
   // ready their per-scene data (the navigation mesh) before the objects wake.
   HookId addSceneHook(std::function<void(Scene&, SceneEvent)> hook);
@@ -224,10 +254,14 @@ class World {
 
   struct Hook {
     HookId id;
-    FramePhase phase;
+    FrameHook slot;
+    HookPlace place;
     std::function<void()> run;
   };
-  std::vector<Hook> hooks_;
+  void insertHook(Hook hook);
+  std::vector<Hook> hooks_;  // in the frame's order (insertHook)
+  std::vector<Hook> addedHooks_;  // added by a running hook, inserted when the phase ends
+  bool runningHooks_ = false;
   struct SceneHook {
     HookId id;
     std::function<void(Scene&, SceneEvent)> run;

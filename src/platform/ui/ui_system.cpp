@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/ads/ads.h"
 #include "platform/gui/gui.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
@@ -18,8 +17,8 @@ UiSystem::UiSystem(World& world) : world_(world) {
   // pass empties its list before we fill it.
   world.service<input::Input>();
   GUI::beginPass(GUI::Event{});
-  inputHook_ = world.addHook(FramePhase::FrameStart, [this] { dispatchInput(); });
-  drawHook_ = world.addHook(FramePhase::BeforeGui, [this] { draw(); });
+  inputHook_ = world.addHook(FrameHook::UiDispatch, [this] { dispatchInput(); });
+  drawHook_ = world.addHook(FrameHook::UiDraw, [this] { draw(); });
 }
 
 UiSystem::~UiSystem() {
@@ -115,7 +114,7 @@ void UiSystem::dispatchInput() {
 void UiSystem::beginTouch(input::Input& in, const input::Touch& touch) {
   if (touch.owner != input::Owner::None) return;
   const Vec2 at = touch.position;
-  if (offerToOverlay(at) || offerToOpenDropdowns(touch)) {
+  if (offerToOpenDropdowns(touch)) {
     in.claim(touch.id, input::Owner::Ui);
     return;
   }
@@ -126,11 +125,6 @@ void UiSystem::beginTouch(input::Input& in, const input::Touch& touch) {
   if (!widget) return;
   presses_.push_back({touch.id, Ref<Selectable>(widget)});
   if (const Placed* p = placedOf(widget->gameObject())) widget->beginPress(at, p->rect);
-}
-
-bool UiSystem::offerToOverlay(Vec2 at) {
-  auto* ads = world_.findService<ads::AdsService>();
-  return ads && ads->tapOverlay(at.x, at.y);
 }
 
 // The topmost open list takes the touch; a touch outside every open list

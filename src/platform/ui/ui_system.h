@@ -3,9 +3,10 @@
 // GUI pass and hands them pointer, key and pad input. Made by the first
 // canvas that is enabled; lives as long as its world.
 //
-// Input, each frame in a FrameStart hook that runs after the input layer
-// has applied what was fed (input.h lists who reads touches in what order):
-//   1. A touch that begins goes first to the ad overlay, then to an open
+// Input, each frame in the UiDispatch hook, after the input layer has
+// applied what was fed and the ad overlay has claimed its taps (input.h
+// lists who reads touches in what order):
+//   1. A touch that begins and is not claimed yet goes first to an open
 //      dropdown's list, then to the topmost widget under it that takes
 //      touches: an interactable selectable (its press begins) or a blocker
 //      (a selectable that is not interactable, an image that is a raycast
@@ -74,7 +75,6 @@ class UiSystem : public WorldService {
   void drawCanvasLists(std::size_t first, std::size_t last);
 
   void beginTouch(input::Input& in, const input::Touch& touch);
-  bool offerToOverlay(Vec2 at);
   bool offerToOpenDropdowns(const input::Touch& touch);
   Selectable* topmostAt(Vec2 at, bool& blocked);
   void followTouch(const input::Touch& touch);

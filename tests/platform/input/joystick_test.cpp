@@ -128,7 +128,7 @@ TEST_F(JoystickTest, OneFingerPerJoystickASecondInTheSameRegionDoesNotStealIt) {
 }
 
 TEST_F(JoystickTest, ATouchClaimedByTheUiNeverMovesAJoystick) {
-  world.addHook(engine::FramePhase::FrameStart, [this] {
+  world.addHook(engine::FrameHook::UiDispatch, [this] {
     for (const auto& t : input.touches()) input.claim(t.id, Owner::Ui);
   });
   input.touchDown(1, {200, 500});
