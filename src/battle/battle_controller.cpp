@@ -131,7 +131,10 @@ engine::Routine GameController::spawnEnemiesMeta(int totalenemies) {
     ++created_Obj;
     if (++enemy_metaIndex >= spawnPoints) enemy_metaIndex = 0;
     ++generatedInThisWave;
-    if (i + 1 <= enemiesShouldDie - enemiesGenerated) spawnOneEnemy();
+    // Every step under the cap creates its enemy. Waves that overlap share
+    // the wave counters, so a test on them would skip enemies the kill
+    // target needs; created_Obj alone counts what was created.
+    spawnOneEnemy();
     if (i + 1 == totalenemies) {
       enemiesGenerated += generatedInThisWave;
       generatedInThisWave = 0;
