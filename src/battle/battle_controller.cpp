@@ -176,15 +176,12 @@ void GameController::UpdateGameStatus() {
     waveIndexCounter = 0;
     startRoutine("spawnEnemiesMeta", spawnEnemiesMeta(spawnPoints));
   }
-  const bool won = enemyDeathCounter >= enemiesShouldDie;
-  if (won) {
+  if (enemyDeathCounter >= enemiesShouldDie) {
     if (GamePlayCanvasPanel* hud = hub().ref_GamePlayCanvas.get()) hud->GameCompleted();
   }
   addScoreMethod();
-  if (won) storeScore();
 }
 
-// The result screens show the score of the battle that ended last.
 void GameController::storeScore() const { keys::write(keys::Score, score); }
 
 void GameController::addScoreMethod() {
