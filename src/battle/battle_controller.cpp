@@ -131,9 +131,9 @@ engine::Routine GameController::spawnEnemiesMeta(int totalenemies) {
     ++created_Obj;
     if (++enemy_metaIndex >= spawnPoints) enemy_metaIndex = 0;
     ++generatedInThisWave;
-    // Every step under the cap creates its enemy. Waves that overlap share
-    // the wave counters, so a test on them would skip enemies the kill
-    // target needs; created_Obj alone counts what was created.
+    // Every step under the cap creates its enemy: waves that overlap share
+    // the wave counters, so a check on those would skip enemies the kill
+    // target needs, and the battle could never be won.
     spawnOneEnemy();
     if (i + 1 == totalenemies) {
       enemiesGenerated += generatedInThisWave;

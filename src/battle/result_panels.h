@@ -3,8 +3,9 @@
 // unlocks the next level and shows the reward each time it opens; on its
 // first opening it also stores the battle's score, pays the reward and
 // raises the high score and achievement counters, all in that same frame,
-// and from its first frame on keeps the global time stopped. LevelFailedPanel (the loss dialog) stops
-// the global time when it first opens.
+// and from its first frame on keeps the global time stopped.
+// LevelFailedPanel (the loss dialog) stops the global time when it first
+// opens.
 
 #include "platform/core/object.h"
 #include "platform/scene/component.h"
