@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/input/input.h"
@@ -24,6 +25,11 @@ using engine::ui::Rect;
 class UiTest : public test::WorldTest {
  protected:
   UiTest() { root = &makeCanvas("Canvas"); }
+  // `first` runs before the canvas makes the UI (to make services in a chosen order).
+  explicit UiTest(const std::function<void(engine::World&)>& first) {
+    first(world);
+    root = &makeCanvas("Canvas");
+  }
   ~UiTest() override { engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight); }
 
   engine::input::Input& input() { return world.service<engine::input::Input>(); }
