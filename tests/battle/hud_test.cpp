@@ -131,7 +131,7 @@ TEST_F(HudTest, AWinsCoinsUnlockAndScoreReachTheFileInTheSameCommit) {
   std::filesystem::remove(file);
   auto fileStore = engine::openPrefStore(file);
   engine::Prefs::use(fileStore.get());
-  world.addHook(engine::FramePhase::FrameEnd, [] { engine::Prefs::commit(); });
+  world.addHook(engine::FrameHook::StoreCommit, [] { engine::Prefs::commit(); });
   battle->score = 60;
   hud->GameCompleted();
   std::optional<int> unlocked;

@@ -109,7 +109,7 @@ class NavMeshAgent : public Component {
 };
 
 // The navigation service of a world: the current mesh and the crowd. At the
-// start of each frame (FramePhase::FrameStart) the crowd advances by whole
+// start of each frame (FrameHook::CrowdStep) the crowd advances by whole
 // steps of game time (Clock::deltaTime), so a paused world holds its agents
 // still, and every agent's object is drawn between its last two steps.
 class NavWorld : public WorldService {
