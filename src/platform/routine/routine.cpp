@@ -3,18 +3,17 @@
 #include <exception>
 
 #include "platform/log/log.h"
-#include "platform/scene/component.h"
-#include "platform/scene/world.h"
+#include "platform/time/clock.h"
 
 namespace engine {
 namespace {
 
-const Clock& clock() { return World::current()->clock(); }
+const Clock& clockOf(Routine::Handle h) { return *h.promise().state->clock; }
 
 void suspendOn(Routine::Handle h, WaitKind kind) {
   RoutineState* s = h.promise().state;
   s->wait = kind;
-  s->suspendedFrame = clock().frameCount();
+  s->suspendedFrame = s->clock->frameCount();
 }
 
 }  // namespace
@@ -83,12 +82,12 @@ void NextFrame::await_suspend(Routine::Handle h) const { suspendOn(h, WaitKind::
 void EndOfFrame::await_suspend(Routine::Handle h) const { suspendOn(h, WaitKind::EndOfFrame); }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-  h.promise().state->until = clock().time() + seconds;
+  h.promise().state->until = clockOf(h).time() + seconds;
   suspendOn(h, WaitKind::GameTime);
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-  h.promise().state->until = clock().realtimeSinceStartup() + seconds;
+  h.promise().state->until = clockOf(h).realtimeSinceStartup() + seconds;
   suspendOn(h, WaitKind::RealTime);
 }
 
@@ -99,15 +98,15 @@ void WaitUntil::await_suspend(Routine::Handle h) {
 
 namespace routines {
 
-std::shared_ptr<RoutineState> start(Component& owner, std::string name, Routine routine) {
+std::shared_ptr<RoutineState> start(RoutineHost& owner, std::string name, Routine routine) {
   if (!routine.valid()) return nullptr;
   auto s = std::make_shared<RoutineState>();
   s->handle = routine.release();
   s->owner = &owner;
+  s->clock = &owner.routineClock();
   s->name = std::move(name);
   s->handle.promise().state = s.get();
-  owner.routines_.push_back(s);
-  World::current()->addRoutineOwner(owner);
+  owner.adoptRoutine(s);
   resume(*s);
   return s;
 }
@@ -116,13 +115,14 @@ bool isReady(const RoutineState& s, RoutinePass pass, std::uint64_t passId) {
   if (s.done || s.running) return false;
   if (pass == RoutinePass::EndOfFrame) return s.wait == WaitKind::EndOfFrame && s.suspendedPass != passId;
   if (s.wait == WaitKind::EndOfFrame) return false;
-  if (s.suspendedFrame >= clock().frameCount()) return false;
+  const Clock& clock = *s.clock;
+  if (s.suspendedFrame >= clock.frameCount()) return false;
   switch (s.wait) {
     case WaitKind::Running:
     case WaitKind::EndOfFrame: return false;
     case WaitKind::NextFrame: return true;
-    case WaitKind::GameTime: return clock().time() + 1e-9 >= s.until;
-    case WaitKind::RealTime: return clock().realtimeSinceStartup() + 1e-9 >= s.until;
+    case WaitKind::GameTime: return clock.time() + 1e-9 >= s.until;
+    case WaitKind::RealTime: return clock.realtimeSinceStartup() + 1e-9 >= s.until;
     case WaitKind::Condition: return !s.condition || s.condition();
     case WaitKind::OtherRoutine: {
       auto other = s.awaited.lock();

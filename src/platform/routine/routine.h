@@ -24,8 +24,21 @@
 
 namespace engine {
 
-class Component;
+class Clock;
 struct RoutineState;
+
+// What keeps and runs routines (a scene's component). Routines know their
+// owner only through this, so they stand below the scene.
+class RoutineHost {
+ public:
+  // Takes a routine that starts now; the host resumes it in the world's passes.
+  virtual void adoptRoutine(std::shared_ptr<RoutineState> routine) = 0;
+  // The clock the routine's waits count on.
+  virtual const Clock& routineClock() const = 0;
+
+ protected:
+  ~RoutineHost() = default;
+};
 
 class Routine {
  public:
@@ -67,7 +80,8 @@ enum class WaitKind : std::uint8_t { Running, NextFrame, EndOfFrame, GameTime, R
 // What one started routine is doing. Owned by its component.
 struct RoutineState {
   Routine::Handle handle;
-  Component* owner = nullptr;
+  RoutineHost* owner = nullptr;
+  const Clock* clock = nullptr;  // the owner's, set when started
   std::string name;
   WaitKind wait = WaitKind::Running;
   double until = 0;                      // GameTime / RealTime: seconds on that clock
@@ -143,13 +157,13 @@ struct WaitWhile : WaitUntil {
   explicit WaitWhile(std::function<bool()> c) : WaitUntil([c = std::move(c)] { return !c(); }) {}
 };
 
-// --- the runner, used by Component and World ----------------------------------
+// --- the runner, used by the hosts ----------------------------------------------
 
 enum class RoutinePass { AfterUpdate, EndOfFrame };
 
 namespace routines {
 // Starts `routine` on `owner` under `name` and runs it to its first wait.
-std::shared_ptr<RoutineState> start(Component& owner, std::string name, Routine routine);
+std::shared_ptr<RoutineState> start(RoutineHost& owner, std::string name, Routine routine);
 // Resumes the routines of one pass whose waits are over.
 bool isReady(const RoutineState& s, RoutinePass pass, std::uint64_t passId);
 void resume(RoutineState& s);

@@ -51,6 +51,13 @@ RoutineHandle Component::startRoutine(std::string name, Routine routine) {
   return RoutineHandle(routines::start(*this, std::move(name), std::move(routine)));
 }
 
+void Component::adoptRoutine(std::shared_ptr<RoutineState> routine) {
+  routines_.push_back(std::move(routine));
+  World::current()->addRoutineOwner(*this);
+}
+
+const Clock& Component::routineClock() const { return World::current()->clock(); }
+
 void Component::stopRoutine(std::string_view routineName) {
   for (auto& r : routines_)
     if (r->name == routineName) r->finish();

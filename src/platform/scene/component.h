@@ -40,7 +40,7 @@ struct Collision;
 
 enum class SendOptions { RequireReceiver, DontRequireReceiver };
 
-class Component : public Object {
+class Component : public Object, public RoutineHost {
  public:
   Component() = default;
   ~Component() override;
@@ -102,9 +102,9 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
-  friend struct RoutineState;
-  friend std::shared_ptr<RoutineState> routines::start(Component&, std::string, Routine);
 
+  void adoptRoutine(std::shared_ptr<RoutineState> routine) override;
+  const Clock& routineClock() const override;
   void resumeRoutines(RoutinePass pass, std::uint64_t passId);
   void dropFinishedRoutines();
 
