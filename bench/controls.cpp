@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "actors/foot_manager.h"
 #include "actors/movement_controls.h"
 #include "actors/player_controller.h"
-#include "audio/scene_sounds.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
 #include "platform/input/input.h"

@@ -1,8 +1,7 @@
 #pragma once
 // Small sound components of a scene, each using the audio source of its
-// own object: the opening voice, full volume, and the footsteps.
-
-#include <vector>
+// own object: the opening voice and full volume (the footsteps, which
+// follow the player's movement, live with the actors).
 
 #include "platform/audio/audio.h"
 #include "platform/core/object.h"
@@ -21,21 +20,4 @@ class Starting_Voices : public engine::Component {
 class SoundHandler : public engine::Component {
   ENGINE_COMPONENT(SoundHandler, engine::Component)
   void Start() override;
-};
-
-// A footstep every kStepInterval seconds while the LeftMovement on the same
-// object moves the player. Standing still keeps the count-down where it
-// was, so the first step after a pause comes after the rest of the interval.
-class Foot_Manager : public engine::Component {
-  ENGINE_COMPONENT(Foot_Manager, engine::Component)
-  static constexpr float kStepInterval = 0.34f;  // seconds
-
-  std::vector<engine::AudioClip> ref_audio_Clips;  // one at random per step
-  engine::Ref<engine::AudioSource> ref_AudioSource;
-  float time = kStepInterval;  // seconds until the next step
-
-  void Update() override;
-
- private:
-  void playStep();
 };

@@ -3,6 +3,7 @@
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/single_instance.h"
+#include "core/sound_relay.h"
 #include "platform/scene/game_object.h"
 #include "platform/audio/audio_clip_codec.h"
 #include "platform/scene/reflect.h"
@@ -31,6 +32,13 @@ void Sound_Controller::Awake() {
   ref_audio = ref_AudioSourceBG;
   if (!claimSingleInstance(_instance, *this)) return;
   Game_Controller::Instance().ref_soundController = this;
+  SoundRelay::buttonClick.add(this, &Sound_Controller::_BtnSound);
+  SoundRelay::musicSet.add(this, &Sound_Controller::musicSet);
+}
+
+void Sound_Controller::musicSet(bool on) {
+  if (on) Play_backGroundMusic();
+  else if (ref_AudioSourceBG) ref_AudioSourceBG->stop();
 }
 
 // Read at every call, never kept: the settings screen may change it.

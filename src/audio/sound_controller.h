@@ -1,7 +1,8 @@
 #pragma once
 // Sounds of the screen-stack menus and the battle: button click, music,
 // voice-overs, kill voices, jingles. One instance for the whole run; every
-// caller reaches it through the hub's ref_soundController. Each sound plays
+// caller reaches it through the hub's ref_soundController, and core, below
+// it, through SoundRelay. Each sound plays
 // only while the stored sound setting is on (music: the music setting).
 
 #include <vector>
@@ -39,6 +40,7 @@ class Sound_Controller : public engine::Component {
   void play_Intraction_Sound();
 
  private:
+  void musicSet(bool on);  // from SoundRelay
   bool soundOn() const;
   void playEffect(const engine::AudioClip& clip);
   void playNextOf(const std::vector<engine::AudioClip>& clips, int& index, engine::AudioSource* source);

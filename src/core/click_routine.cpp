@@ -1,9 +1,8 @@
 #include "core/click_routine.h"
 
-#include "audio/sound_controller.h"
-#include "core/game_controller.h"
+#include "core/sound_relay.h"
 
 engine::Routine clickThenWait() {
-  if (Sound_Controller* sound = Game_Controller::Instance().ref_soundController.get()) sound->_BtnSound();
+  SoundRelay::buttonClick.raise();
   co_await engine::WaitForSeconds(kClickWaitSeconds);
 }

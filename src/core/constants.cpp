@@ -1,10 +1,9 @@
 #include "core/constants.h"
 
-#include "audio/sound_controller.h"
-
 #include "core/game_controller.h"
 #include "core/keys.h"
 #include "core/single_instance.h"
+#include "core/sound_relay.h"
 #include "platform/scene/reflect.h"
 
 ENGINE_REFLECT(Constants) {
@@ -25,7 +24,7 @@ float Constants::_Get_Sensitivity_Bar() const { return keys::read(keys::Rotation
 void Constants::_Set_Sound_Status(int soundValue) {
   keys::write(keys::SoundValue, soundValue > 1 ? 1 : soundValue);
   // The click itself stays silent when the new setting is off.
-  if (Sound_Controller* sound = Game_Controller::Instance().ref_soundController.get()) sound->_BtnSound();
+  SoundRelay::buttonClick.raise();
 }
 
 bool Constants::_Get_Sound_Status() const { return keys::read(keys::SoundValue) == 0; }
@@ -33,13 +32,7 @@ bool Constants::_Get_Sound_Status() const { return keys::read(keys::SoundValue) 
 void Constants::_Set_Music_Status(int musicValue) {
   const int stored = musicValue > 1 ? 1 : musicValue;
   keys::write(keys::MusicValue, stored);
-  Sound_Controller* sound = Game_Controller::Instance().ref_soundController.get();
-  if (!sound) return;
-  if (stored != 0) {
-    if (sound->ref_AudioSourceBG) sound->ref_AudioSourceBG->stop();
-  } else {
-    sound->Play_backGroundMusic();
-  }
+  SoundRelay::musicSet.raise(stored == 0);
 }
 
 bool Constants::_Get_Music_Status() const { return keys::read(keys::MusicValue) == 0; }

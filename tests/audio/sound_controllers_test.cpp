@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "actors/movement_controls.h"
 #include "audio/scene_sounds.h"
 #include "audio/sound_controller.h"
 #include "audio/stage_sound_controller.h"
@@ -226,6 +225,25 @@ TEST_F(HubSoundTest, SoundOffSilencesClicksAndVoicesButNotTheMusic) {
   EXPECT_EQ(sound->ref_audio->playedClips().back(), kClick.path) << "the same source plays music and clicks";
 }
 
+// Constants, below the controller, reaches it through the relay only.
+TEST_F(HubSoundTest, TheSettingsSwitchesClickAndStartOrStopTheMusic) {
+  Constants& constants = *Constants::_instance;
+  constants._Set_Music_Status(0);
+  EXPECT_TRUE(sound->ref_AudioSourceBG->isPlaying());
+  constants._Set_Music_Status(1);
+  EXPECT_FALSE(sound->ref_AudioSourceBG->isPlaying());
+  constants._Set_Sound_Status(0);
+  const std::size_t played = sound->ref_audio->playedClips().size();
+  EXPECT_EQ(sound->ref_audio->playedClips().back(), kClick.path);
+  constants._Set_Sound_Status(1);
+  EXPECT_EQ(sound->ref_audio->playedClips().size(), played) << "the click of switching sound off is silent";
+
+  engine::World::current()->destroy(sound->gameObject());
+  frame();
+  constants._Set_Sound_Status(0);  // no controller left: nothing to play, nothing breaks
+  constants._Set_Music_Status(0);
+}
+
 // --- scene sounds --------------------------------------------------------------
 
 TEST_F(GameTest, TheOpeningVoiceStartsTwoSecondsIn) {
@@ -246,48 +264,6 @@ TEST_F(GameTest, SoundHandlerSetsFullVolume) {
   o.addComponent<SoundHandler>();
   frame();
   EXPECT_FLOAT_EQ(source.volume, 1);
-}
-
-class FootstepTest : public GameTest {
- protected:
-  FootstepTest() {
-    engine::GameObject& rig = make("Player_Controller");
-    movement = &rig.addComponent<LeftMovement>();
-    source = &rig.addComponent<engine::AudioSource>();
-    feet = &rig.addComponent<Foot_Manager>();
-    feet->ref_AudioSource = source;
-    feet->ref_audio_Clips = {{"sounds/footsteps/dirt_1.wav"}, {"sounds/footsteps/dirt_2.wav"}};
-  }
-  // Frames of `dt` while walking (or standing); the frames on which a step played.
-  std::vector<int> walk(int frames, double dt, bool moving = true) {
-    movement->isMoving = moving;
-    std::vector<int> stepped;
-    for (int i = 1; i <= frames; ++i) {
-      const std::size_t before = source->playedClips().size();
-      frame(dt);
-      if (source->playedClips().size() > before) stepped.push_back(i);
-    }
-    return stepped;
-  }
-  LeftMovement* movement = nullptr;
-  engine::AudioSource* source = nullptr;
-  Foot_Manager* feet = nullptr;
-};
-
-TEST_F(FootstepTest, AStepEvery034SecondsWhileWalking) {
-  EXPECT_EQ(walk(6, 0.17), (std::vector<int>{2, 4, 6})) << "0.34 s exactly: every second frame";
-}
-
-TEST_F(FootstepTest, AtTheFirstFrameThatBringsTheCountToZeroOrBelow) {
-  EXPECT_EQ(walk(9, 0.125), (std::vector<int>{3, 6, 9}));
-}
-
-TEST_F(FootstepTest, StandingKeepsTheRestOfTheInterval) {
-  EXPECT_TRUE(walk(1, 0.125).empty());       // 0.215 s left
-  EXPECT_TRUE(walk(10, 0.125, false).empty());
-  EXPECT_FLOAT_EQ(feet->time, 0.34f - 0.125f);
-  EXPECT_TRUE(walk(1, 0.125).empty());       // 0.09 s left
-  EXPECT_EQ(walk(1, 0.125), std::vector<int>{1});
 }
 
 }  // namespace
