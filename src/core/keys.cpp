@@ -32,13 +32,9 @@ std::string stageUnlockedLevelsKey(int stage) { return "unloackedLevelsStage" + 
 std::string isFromStageKey(int stage) { return "isFromStage" + twoDigits(stage); }
 
 const std::vector<AnyKey>& catalogue() {
-  static const std::vector<AnyKey> all{
-      UnlockedMissions, currentLevel, missionComplete, Gold, Gems, Armor, Madikit, Points, MedicKits, health,
-      WeaponsId, unlockedRapture, unlockedM16, unlockedShotGun, unlockedGrenade, unlockA400, unlockMP44,
-      unlockSilencer, SoundValue, MusicValue, Rotation_Sensitivity, enableSound, SoundVolume, RotationSenstibity,
-      MapOn, Language, Score, HighScore, AcheivedScoreCounter, AcheivedLevelCounter, removeAds, FutureDate,
-      CurrentItem,
-  };
+#define GRIMFIELD_KEY_ENTRY(type, name, absent) name,
+  static const std::vector<AnyKey> all{GRIMFIELD_STORED_KEYS(GRIMFIELD_KEY_ENTRY)};
+#undef GRIMFIELD_KEY_ENTRY
   return all;
 }
 

@@ -32,67 +32,75 @@ void write(const FloatKey& key, float value);
 void write(const StringKey& key, std::string_view value);
 bool present(std::string_view name);
 
-// --- progression, screen-stack menus ---
-inline constexpr IntKey UnlockedMissions{"UnlockedMissions", 3};
+// Keys built from a number (they have no fixed name), by area.
+// progression, screen-stack menus
 // "Mission" + n + "Levels": open levels of mission n (from 1); absent reads 1.
 std::string missionLevelsKey(int mission);
 inline constexpr int kMissionLevelsAbsent = 1;
 
-// --- progression, stage menus (stages 1..7) ---
+// progression, stage menus (stages 1..7)
 // "unloackedLevelsStage01" …: absent reads 0 (the stage menu writes 1 first).
 std::string stageUnlockedLevelsKey(int stage);
 // "isFromStage01" …
 std::string isFromStageKey(int stage);
 inline constexpr int kStageCount = 7;
-inline constexpr IntKey currentLevel{"currentLevel", 0};
-inline constexpr IntKey missionComplete{"missionComplete", 0};
 
-// --- economy ---
-inline constexpr IntKey Gold{"Gold", 0};
-inline constexpr IntKey Gems{"Gems", 0};
-inline constexpr IntKey Armor{"Armor", 0};
-inline constexpr IntKey Madikit{"Madikit", 1};  // one free kit until the first change
-inline constexpr IntKey Points{"Points", 0};
-inline constexpr IntKey MedicKits{"MedicKits", 0};
-inline constexpr IntKey health{"health", 0};  // last stage medical pack bought: 0 none, 1..3
-
-// --- weapons ---
+// weapons
 // "Weapon_Sub_Item" + i: weapon i of the store (from 0) is owned; absent 0.
 std::string weaponSubItemKey(int index);
 inline constexpr int kWeaponSubItemAbsent = 0;
-inline constexpr IntKey WeaponsId{"WeaponsId", 0};
-inline constexpr IntKey unlockedRapture{"unlockedRapture", 0};
-inline constexpr IntKey unlockedM16{"unlockedM16", 0};
-inline constexpr IntKey unlockedShotGun{"unlockedShotGun", 0};
-inline constexpr IntKey unlockedGrenade{"unlockedGrenade", 0};
-inline constexpr IntKey unlockA400{"unlockA400", 0};
-inline constexpr IntKey unlockMP44{"unlockMP44", 0};
-inline constexpr IntKey unlockSilencer{"unlockSilencer", 0};
 
-// --- settings ---
-inline constexpr IntKey SoundValue{"SoundValue", 0};  // 0 on, 1 off
-inline constexpr IntKey MusicValue{"MusicValue", 0};  // 0 on, 1 off
-inline constexpr FloatKey Rotation_Sensitivity{"Rotation_Sensitivity", 0.5f};
-inline constexpr IntKey enableSound{"enableSound", 0};  // 1 on; the stage sound controller writes 1 first
-inline constexpr FloatKey SoundVolume{"SoundVolume", 1.0f};  // 0..1
-inline constexpr FloatKey RotationSenstibity{"RotationSenstibity", 2.0f};  // 0..10
-inline constexpr IntKey MapOn{"MapOn", 1};
-inline constexpr IntKey Language{"Language", 0};  // 0 en, 1 zh-CN, 2 nl, 3 ja
+// The fixed keys, each once: KEY(type, name, absent value). The constant is
+// named as the stored key, letter for letter; the constants below and
+// catalogue() are both made from this list.
+#define GRIMFIELD_STORED_KEYS(KEY) \
+  /* progression, screen-stack menus */                                             \
+  KEY(IntKey, UnlockedMissions, 3)                                                  \
+  /* progression, stage menus (stages 1..7) */                                      \
+  KEY(IntKey, currentLevel, 0)                                                      \
+  KEY(IntKey, missionComplete, 0)                                                   \
+  /* economy */                                                                     \
+  KEY(IntKey, Gold, 0)                                                              \
+  KEY(IntKey, Gems, 0)                                                              \
+  KEY(IntKey, Armor, 0)                                                             \
+  KEY(IntKey, Madikit, 1) /* one free kit until the first change */                 \
+  KEY(IntKey, Points, 0)                                                            \
+  KEY(IntKey, MedicKits, 0)                                                         \
+  KEY(IntKey, health, 0) /* last stage medical pack bought: 0 none, 1..3 */         \
+  /* weapons */                                                                     \
+  KEY(IntKey, WeaponsId, 0)                                                         \
+  KEY(IntKey, unlockedRapture, 0)                                                   \
+  KEY(IntKey, unlockedM16, 0)                                                       \
+  KEY(IntKey, unlockedShotGun, 0)                                                   \
+  KEY(IntKey, unlockedGrenade, 0)                                                   \
+  KEY(IntKey, unlockA400, 0)                                                        \
+  KEY(IntKey, unlockMP44, 0)                                                        \
+  KEY(IntKey, unlockSilencer, 0)                                                    \
+  /* settings */                                                                    \
+  KEY(IntKey, SoundValue, 0) /* 0 on, 1 off */                                      \
+  KEY(IntKey, MusicValue, 0) /* 0 on, 1 off */                                      \
+  KEY(FloatKey, Rotation_Sensitivity, 0.5f)                                         \
+  KEY(IntKey, enableSound, 0) /* 1 on; the stage sound controller writes 1 first */ \
+  KEY(FloatKey, SoundVolume, 1.0f) /* 0..1 */                                       \
+  KEY(FloatKey, RotationSenstibity, 2.0f) /* 0..10 */                               \
+  KEY(IntKey, MapOn, 1)                                                             \
+  KEY(IntKey, Language, 0) /* 0 en, 1 zh-CN, 2 nl, 3 ja */                          \
+  /* scores and achievements */                                                     \
+  KEY(IntKey, Score, 0)                                                             \
+  KEY(IntKey, HighScore, 0)                                                         \
+  KEY(IntKey, AcheivedScoreCounter, 0) /* 0..5 */                                   \
+  KEY(IntKey, AcheivedLevelCounter, 0) /* 0..4 */                                   \
+  /* advertising */                                                                 \
+  KEY(IntKey, removeAds, 0)                                                         \
+  /* daily reward */                                                                \
+  KEY(StringKey, FutureDate, "")                                                    \
+  KEY(IntKey, CurrentItem, 0)
 
-// --- scores and achievements ---
-inline constexpr IntKey Score{"Score", 0};
-inline constexpr IntKey HighScore{"HighScore", 0};
-inline constexpr IntKey AcheivedScoreCounter{"AcheivedScoreCounter", 0};  // 0..5
-inline constexpr IntKey AcheivedLevelCounter{"AcheivedLevelCounter", 0};  // 0..4
+#define GRIMFIELD_DECLARE_KEY(type, name, absent) inline constexpr type name{#name, absent};
+GRIMFIELD_STORED_KEYS(GRIMFIELD_DECLARE_KEY)
+#undef GRIMFIELD_DECLARE_KEY
 
-// --- advertising ---
-inline constexpr IntKey removeAds{"removeAds", 0};
-
-// --- daily reward ---
-inline constexpr StringKey FutureDate{"FutureDate", ""};
-inline constexpr IntKey CurrentItem{"CurrentItem", 0};
-
-// Every fixed key above, for tools and tests: name, type and absent value.
+// Every fixed key of the list, in its order, for tools and tests: name, type and absent value.
 using AnyKey = std::variant<IntKey, FloatKey, StringKey>;
 const std::vector<AnyKey>& catalogue();
 
