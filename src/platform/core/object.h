@@ -8,6 +8,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/core/assert.h"
+
 namespace engine {
 
 // Shared between an object and every handle to it; outlives the object.
@@ -41,8 +43,9 @@ class Ref {
   // The target while it lives, nullptr once it has been destroyed.
   T* get() const { return anchor_ && anchor_->alive ? target_ : nullptr; }
   explicit operator bool() const { return get() != nullptr; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  // Test the handle first: a dead target here is a programmer error.
+  T* operator->() const { return live(); }
+  T& operator*() const { return *live(); }
 
   void reset() {
     target_ = nullptr;
@@ -53,6 +56,12 @@ class Ref {
   friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
  private:
+  T* live() const {
+    T* target = get();
+    ENGINE_ASSERT(target, "a Ref used without testing it: its target is destroyed or was never set");
+    return target;
+  }
+
   T* target_ = nullptr;
   std::shared_ptr<LifeAnchor> anchor_;
 };

@@ -20,8 +20,8 @@ Component::~Component() {
   for (auto& r : routines_) r->finish();
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
+Transform& Component::transform() const { return owner()->transform(); }
+const std::string& Component::name() const { return owner()->name(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
 

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/assert.h"
 #include "platform/core/object.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/type_info.h"
@@ -49,7 +50,7 @@ class Component : public Object, public RoutineHost {
   virtual const TypeInfo& type() const { return staticType(); }
   static void reflect(Reflector<Component>&) {}
 
-  GameObject& gameObject() const { return *gameObject_; }
+  GameObject& gameObject() const { return *owner(); }
   Transform& transform() const;
   const std::string& name() const;
 
@@ -105,6 +106,12 @@ class Component : public Object, public RoutineHost {
 
   void adoptRoutine(std::shared_ptr<RoutineState> routine) override;
   const Clock& routineClock() const override;
+  // The object, asserted: a component made by hand and never added to an
+  // object has none, and must not be used as if it had.
+  GameObject* owner() const {
+    ENGINE_ASSERT(gameObject_, "a component used before it was added to an object");
+    return gameObject_;
+  }
   void resumeRoutines(RoutinePass pass, std::uint64_t passId);
   void dropFinishedRoutines();
 
