@@ -5,6 +5,7 @@
 
 #include "app/autoplay.h"
 #include "app/components.h"
+#include "app/data_dir_lock.h"
 #include "app/window_loop.h"
 #include "core/game_controller.h"
 #include "platform/ads/ads.h"
@@ -23,9 +24,14 @@ std::atomic<bool> g_stopSignal{false};
 
 void onStopSignal(int) { g_stopSignal = true; }
 
+// The log of this run and of the three before it.
+constexpr int kKeptOldLogs = 3;
+
 void prepareLog(const Options& options, const std::filesystem::path& dataDir) {
   engine::log::setLevel(options.dev ? engine::log::Level::Debug : engine::log::Level::Info);
-  engine::log::setFile(dataDir / "grimfield.log");
+  const std::filesystem::path file = dataDir / "grimfield.log";
+  engine::log::rotateFiles(file, kKeptOldLogs);
+  engine::log::setFile(file);
 }
 
 void seedRandomness(const Options& options) {
@@ -69,6 +75,12 @@ void showAdPlaceholders(engine::World& world) {
 
 int runGame(const Options& options) {
   const std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+  // Before the log: the log file and the store belong to the copy that holds the lock.
+  DataDirLock lock;
+  if (std::optional<std::string> refusal = lock.acquire(dataDir)) {
+    engine::log::error("cannot start: ", *refusal);
+    return 1;
+  }
   prepareLog(options, dataDir);
   engine::Device::setDevMode(options.dev);
   engine::Device::clearQuitRequest();

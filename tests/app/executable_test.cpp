@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -190,5 +197,81 @@ TEST(Executable, AScreenshotTheRunEndsBeforeFailsTheRun) {
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("screenshot at game time 5 s not taken"), std::string::npos) << run.output;
   EXPECT_FALSE(fs::exists(dir / "late.png"));
+  fs::remove_all(dir);
+}
+
+namespace {
+
+// A copy of the game running in the background until it is stopped.
+class BackgroundGame {
+ public:
+  explicit BackgroundGame(const fs::path& dataDir) {
+    const std::string exe = GRIMFIELD_EXE, dir = dataDir.string();
+    std::vector<const char*> argv = {exe.c_str(), "--headless", "--scene", "Splash", "--seed", "1",
+                                     "--data-dir", dir.c_str(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid_, exe.c_str(), &quiet, nullptr, const_cast<char* const*>(argv.data()), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&quiet);
+  }
+  ~BackgroundGame() { stop(SIGKILL); }
+  BackgroundGame(const BackgroundGame&) = delete;
+  BackgroundGame& operator=(const BackgroundGame&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  // Waits until this copy has written its process id into the lock file;
+  // false if it ended first or never did so within a minute.
+  bool holdsTheLock(const fs::path& dataDir) const {
+    const std::string expected = std::to_string(pid_) + "\n";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0 && std::chrono::steady_clock::now() < giveUp) {
+      std::ifstream in(dataDir / "grimfield.lock");
+      if (std::string(std::istreambuf_iterator<char>(in), {}) == expected) return true;
+      ::usleep(10'000);
+    }
+    return false;
+  }
+
+  // The exit status after `signal`, -1 if it did not exit by itself.
+  int stop(int signal) {
+    if (pid_ <= 0) return -1;
+    ::kill(pid_, signal);
+    int raw = 0;
+    ::waitpid(pid_, &raw, 0);
+    pid_ = -1;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+}  // namespace
+
+TEST(Executable, ASecondCopyOnTheSameDataDirIsRefusedUntilTheFirstEndsEvenByAKill) {
+  const fs::path dir = freshDir("two-copies");
+  for (int stopSignal : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(stopSignal == SIGTERM ? "first copy stopped" : "first copy killed");
+    BackgroundGame first(dir);
+    ASSERT_TRUE(first.holdsTheLock(dir));
+    const fs::path firstLog = dir / "grimfield.log";
+    const std::uintmax_t firstLogSize = fs::file_size(firstLog);
+
+    const RunResult second = runGrimfield("--headless --frames 3 --data-dir " + dir.string());
+    EXPECT_EQ(second.status, 1) << second.output;
+    EXPECT_NE(second.output.find("another copy of the game (process " + std::to_string(first.pid()) +
+                                 ") is already using the data directory " + dir.string()),
+              std::string::npos)
+        << second.output;
+    EXPECT_GE(fs::file_size(firstLog), firstLogSize) << "the refused copy moved the first copy's log";
+    EXPECT_EQ(second.output.find("scene \""), std::string::npos) << "the refused copy ran: " << second.output;
+
+    first.stop(stopSignal);
+    const RunResult next = runGrimfield("--headless --frames 3 --data-dir " + dir.string());
+    EXPECT_EQ(next.status, 0) << next.output;
+  }
   fs::remove_all(dir);
 }
