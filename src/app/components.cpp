@@ -10,6 +10,7 @@
 #include "actors/weapon_hooks.h"
 #include "app/autoplay.h"
 #include "app/loop_monitor.h"
+#include "app/unsaved_progress_banner.h"
 #include "audio/scene_sounds.h"
 #include "audio/sound_controller.h"
 #include "audio/stage_sound_controller.h"
@@ -149,6 +150,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   // app
   registry.add<LoopMonitor>();
   registry.add<AutoPlayer>();
+  registry.add<UnsavedProgressBanner>();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/autoplay.h"
 #include "app/components.h"
 #include "app/data_dir_lock.h"
+#include "app/unsaved_progress_banner.h"
 #include "app/window_loop.h"
 #include "core/game_controller.h"
 #include "platform/ads/ads.h"
@@ -62,6 +63,12 @@ void addAutoplay(const Options& options, engine::World& world) {
   bot.addComponent<AutoPlayer>().fires = options.autoplay == Options::Autoplay::Fire;
 }
 
+void addUnsavedProgressBanner(engine::World& world) {
+  engine::GameObject& holder = world.createObject("-UnsavedProgressBanner");
+  world.dontDestroyOnLoad(holder);
+  holder.addComponent<UnsavedProgressBanner>();
+}
+
 // With a window the local ad networks show their placeholders (and wait
 // for a tap to close); headless they stay invisible and close by themselves.
 void showAdPlaceholders(engine::World& world) {
@@ -99,6 +106,7 @@ int runGame(const Options& options) {
     world.addHook(engine::FramePhase::FrameEnd, [] { engine::Prefs::commit(); });
     Game_Controller::Instance().selected_Level = options.level;
     addAutoplay(options, world);
+    addUnsavedProgressBanner(world);
     std::unique_ptr<WindowLoop> window;
     if (!options.headless && !(window = WindowLoop::open(options, world))) status = 1;
     else if (window) showAdPlaceholders(world);

@@ -302,12 +302,14 @@ class FilePrefStore final : public CachedPrefStore {
   void detach(const std::string& reason) {
     std::optional<std::vector<Row>> rows = readWithoutWriting(file_);
     contentsKnown_ = rows.has_value();
+    const std::string start = !rows          ? "cannot read the file and starts from defaults"
+                              : rows->empty() ? "starts from defaults"
+                                              : "starts from the " + std::to_string(rows->size()) + " values the file holds";
     if (rows) {
       for (Row& row : *rows) table().load(std::move(row.first), std::move(row.second));
     }
     lastFailure_ = reason;
-    log::error("cannot write preference file ", file_, ": ", reason, "; this run ",
-               contentsKnown_ ? "starts from what the file holds" : "cannot read the file and starts from defaults",
+    log::error("cannot write preference file ", file_, ": ", reason, "; this run ", start,
                ", keeps its changes in memory and saves them as soon as the file can be written");
   }
 
@@ -395,8 +397,10 @@ class FilePrefStore final : public CachedPrefStore {
   // One line per run of failures: a full disk fails every frame.
   void reportFailedCommit(const std::string& reason) {
     if (failedCommits_++ > 0) return;
-    log::error("cannot save preferences to ", file_, ": ", reason, "; keeping ", table().pendingKeys().size(),
-               " changes to retry at the next commit");
+    const std::size_t pending = table().pendingKeys().size();
+    log::error("cannot save preferences to ", file_, ": ", reason, "; ",
+               pending > 0 ? "keeping " + std::to_string(pending) + " changes" : "changes are kept",
+               " to retry at the next commit");
   }
 
   void reportRecovery() {

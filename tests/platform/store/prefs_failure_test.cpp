@@ -245,28 +245,6 @@ class FileSizeLimit {
   sighandler_t previousHandler_ = SIG_DFL;
 };
 
-TEST_F(StoreFailureTest, AFileThatCannotBeWrittenAtStartIsPlayedFromAndWrittenOnceItCan) {
-  {
-    auto first = openPrefStore(file());
-    first->setInt("Gold", 500);
-    first->setString("padding", std::string(20000, 'p'));  // the file outgrows the limit below
-  }
-  std::unique_ptr<PrefStore> store;
-  {
-    const FileSizeLimit full(4096);
-    store = openPrefStore(file());
-    EXPECT_FALSE(store->isSaving());
-    EXPECT_EQ(store->getInt("Gold", 0), 500) << "the run must start from the player's progress, not from defaults";
-    store->setInt("Gold", store->getInt("Gold", 0) + 45);
-    EXPECT_FALSE(store->commit());
-  }
-  EXPECT_TRUE(store->commit());
-  EXPECT_TRUE(store->isSaving());
-  store.reset();
-  EXPECT_EQ(openPrefStore(file())->getInt("Gold", 0), 545);
-  EXPECT_EQ(RawDb(file()).integrityCheck(), "ok");
-}
-
 // Something that makes commits fail while it exists.
 class Obstacle {
  public:
@@ -280,6 +258,60 @@ class DiskFull final : public Obstacle {
  private:
   FileSizeLimit limit_;
 };
+
+// The store's directory is read-only (for anyone but root).
+class ReadOnlyDirectory final : public Obstacle {
+ public:
+  explicit ReadOnlyDirectory(const fs::path& dir) : dir_(dir) {
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  ~ReadOnlyDirectory() override { fs::permissions(dir_, fs::perms::owner_all); }
+
+ private:
+  fs::path dir_;
+};
+
+struct StartObstacleCase {
+  const char* name;
+  std::function<std::unique_ptr<Obstacle>(const fs::path& file)> make;
+  bool needsPermissions;
+};
+
+const StartObstacleCase kStartObstacleCases[] = {
+    {"DiskFull", [](const fs::path&) { return std::make_unique<DiskFull>(4096); }, false},
+    {"ReadOnlyDirectory", [](const fs::path& file) { return std::make_unique<ReadOnlyDirectory>(file.parent_path()); },
+     true},
+};
+
+void PrintTo(const StartObstacleCase& obstacle, std::ostream* out) { *out << obstacle.name; }
+
+class UnwritableAtStartTest : public StoreTest, public ::testing::WithParamInterface<StartObstacleCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, UnwritableAtStartTest, ::testing::ValuesIn(kStartObstacleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(UnwritableAtStartTest, TheRunPlaysFromTheFileAndWritesItOnceItCan) {
+  if (GetParam().needsPermissions && geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  {
+    auto first = openPrefStore(file());
+    first->setInt("Gold", 500);
+    first->setString("padding", std::string(20000, 'p'));  // the file outgrows a small size limit
+  }
+  std::unique_ptr<PrefStore> store;
+  {
+    const std::unique_ptr<Obstacle> obstacle = GetParam().make(file());
+    store = openPrefStore(file());
+    EXPECT_FALSE(store->isSaving());
+    EXPECT_EQ(store->getInt("Gold", 0), 500) << "the run must start from the player's progress, not from defaults";
+    store->setInt("Gold", store->getInt("Gold", 0) + 45);
+    EXPECT_FALSE(store->commit());
+  }
+  EXPECT_TRUE(store->commit());
+  EXPECT_TRUE(store->isSaving());
+  store.reset();
+  EXPECT_EQ(openPrefStore(file())->getInt("Gold", 0), 545);
+  EXPECT_EQ(RawDb(file()).integrityCheck(), "ok");
+}
 
 // Another connection holds the write lock longer than the store waits.
 class WriterLock final : public Obstacle {

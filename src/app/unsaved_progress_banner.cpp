@@ -1,0 +1,39 @@
+#include "app/unsaved_progress_banner.h"
+
+#include "platform/render/gui.h"
+#include "platform/render/screen.h"
+#include "platform/scene/reflect.h"
+#include "platform/store/prefs.h"
+
+ENGINE_REFLECT(UnsavedProgressBanner) { r.field("graceSeconds", &UnsavedProgressBanner::graceSeconds); }
+
+namespace {
+
+// As fractions of the screen height: below the kill count at the top
+// centre, clear of the pause button, the health bar and the kit button.
+constexpr float kTop = 0.115f;
+constexpr float kHeight = 0.05f;
+constexpr float kTextSize = 0.032f;
+constexpr float kWidthOfScreen = 0.34f;  // of the screen width
+constexpr engine::Color kBackground{0.08f, 0.05f, 0.05f, 0.72f};
+constexpr engine::Color kTextColour{1.0f, 0.82f, 0.35f, 1.0f};
+
+}  // namespace
+
+void UnsavedProgressBanner::Update() {
+  // Real time: a paused battle (time scale 0) still says that it is not saving.
+  if (engine::Prefs::current().isSaving()) failingFor_ = 0;
+  else failingFor_ += engine::Time::unscaledDeltaTime();
+}
+
+void UnsavedProgressBanner::OnGUI() {
+  if (!showing()) return;
+  const float width = static_cast<float>(engine::Screen::width());
+  const float height = static_cast<float>(engine::Screen::height());
+  const float stripWidth = width * kWidthOfScreen;
+  const float x = (width - stripWidth) / 2, y = height * kTop;
+  engine::GUI::drawQuad(x, y, stripWidth, height * kHeight, kBackground);
+  engine::GUI::drawText(x, y, stripWidth, height * kHeight, kText,
+                        {.font = {}, .size = height * kTextSize, .anchor = engine::GUI::TextAnchor::MiddleCenter,
+                         .color = kTextColour});
+}
