@@ -250,6 +250,20 @@ bool holdsBytes(const fs::path& path, bool& unknown) {
   return !ec && size > 0;
 }
 
+// `file` as an SQLite URI; the characters a URI gives a meaning are escaped.
+std::string uriOf(const fs::path& file, std::string_view query) {
+  std::string uri = "file:";
+  for (const char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += {'%', kHex[static_cast<unsigned char>(c) >> 4], kHex[c & 0xf]};
+    } else {
+      uri += c;
+    }
+  }
+  return uri += query;
+}
+
 // What a file that cannot be written holds, read without changing it. A
 // file whose log ("-wal") holds commits must be read with it, so without a
 // readable log the contents count as unknown.
@@ -261,7 +275,9 @@ std::optional<std::vector<Row>> readWithoutWriting(const fs::path& file) {
   if (unknown || ec) return std::nullopt;
   if (!fileExists) return std::vector<Row>{};
   if (checkHeader(file)) return std::nullopt;
-  for (const std::string& name : {"file:" + file.string(), "file:" + file.string() + "?immutable=1"}) {
+  // Read-only with its log first; a file without a log also opens as
+  // immutable, which needs no "-shm" where none can be made.
+  for (const std::string& name : {uriOf(file, ""), uriOf(file, "?immutable=1")}) {
     if (logExists && name.ends_with("immutable=1")) break;
     sqlite3* raw = nullptr;
     DbHandle db;
