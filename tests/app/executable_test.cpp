@@ -16,6 +16,8 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include <sqlite3.h>
@@ -277,5 +279,37 @@ TEST(Executable, ASecondCopyOnTheSameDataDirIsRefusedUntilTheFirstEndsEvenByAKil
     const RunResult next = runGrimfield("--headless --frames 3 --data-dir " + dir.string());
     EXPECT_EQ(next.status, 0) << next.output;
   }
+  fs::remove_all(dir);
+}
+
+TEST(Executable, AWinSavedWhileAnotherProgramHoldsTheStoreReachesTheFileOnceTheHoldEnds) {
+  const fs::path dir = freshDir("held-store");
+  ASSERT_EQ(runGrimfield("--headless --frames 3 --data-dir " + dir.string()).status, 0);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  const std::string command = std::string(GRIMFIELD_EXE) + " --headless --scene GamePlay --level 1 --seed 7 --seconds 120 --autoplay" +
+                              " --data-dir " + dir.string() + " 2>&1";
+  FILE* game = popen(command.c_str(), "r");
+  ASSERT_NE(game, nullptr);
+  std::string output;
+  char line[4096];
+  while (fgets(line, sizeof line, game)) {
+    output += line;
+    if (std::string_view(line).find("battle over") == std::string_view::npos) continue;
+    // The game is closing now, and holds its last changes.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    break;
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  while (fgets(line, sizeof line, game)) output += line;
+  const int raw = pclose(game);
+
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output;
+  EXPECT_NE(output.find("battle over: result won"), std::string::npos) << output;
+  EXPECT_EQ(output.find("never saved"), std::string::npos) << output;
+  EXPECT_EQ(storedInt(dir / "prefs.db", "Gold"), 45) << output;
   fs::remove_all(dir);
 }
