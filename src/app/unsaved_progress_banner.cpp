@@ -4,6 +4,7 @@
 #include "platform/render/screen.h"
 #include "platform/scene/reflect.h"
 #include "platform/store/prefs.h"
+#include "platform/text/localization.h"
 
 ENGINE_REFLECT(UnsavedProgressBanner) { r.field("graceSeconds", &UnsavedProgressBanner::graceSeconds); }
 
@@ -33,7 +34,7 @@ void UnsavedProgressBanner::OnGUI() {
   const float stripWidth = width * kWidthOfScreen;
   const float x = (width - stripWidth) / 2, y = height * kTop;
   engine::GUI::drawQuad(x, y, stripWidth, height * kHeight, kBackground);
-  engine::GUI::drawText(x, y, stripWidth, height * kHeight, kText,
+  engine::GUI::drawText(x, y, stripWidth, height * kHeight, engine::Localization::text(kTextKey),
                         {.font = {}, .size = height * kTextSize, .anchor = engine::GUI::TextAnchor::MiddleCenter,
                          .color = kTextColour});
 }

@@ -15,7 +15,8 @@ class UnsavedProgressBanner : public engine::Component {
   // for a frame or two shows nothing.
   float graceSeconds = 1.0f;
 
-  static constexpr const char* kText = "Progress is not being saved";
+  // In the player's language: "Progress is not being saved".
+  static constexpr const char* kTextKey = "key_notSaving";
 
   void Update() override;
   void OnGUI() override;

@@ -10,6 +10,7 @@
 #include "app/unsaved_progress_banner.h"
 #include "platform/render/gui.h"
 #include "platform/store/prefs.h"
+#include "platform/text/localization.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -43,7 +44,7 @@ class UnsavedProgressBannerTest : public test::WorldTest {
 
   static bool bannerShown() {
     for (const engine::GUI::DrawCommand& command : engine::GUI::commands())
-      if (command.text == UnsavedProgressBanner::kText) return true;
+      if (command.text == engine::Localization::text(UnsavedProgressBanner::kTextKey)) return true;
     return false;
   }
 

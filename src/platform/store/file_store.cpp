@@ -320,7 +320,7 @@ class FilePrefStore final : public CachedPrefStore {
     contentsKnown_ = rows.has_value();
     const std::string start = !rows          ? "cannot read the file and starts from defaults"
                               : rows->empty() ? "starts from defaults"
-                                              : "starts from the " + std::to_string(rows->size()) + " values the file holds";
+                                              : "starts from what the file holds (" + std::to_string(rows->size()) + " keys)";
     if (rows) {
       for (Row& row : *rows) table().load(std::move(row.first), std::move(row.second));
     }
