@@ -9,6 +9,7 @@
 #include "actors/shader_change.h"
 #include "actors/weapon_hooks.h"
 #include "app/autoplay.h"
+#include "app/menu_autoplay.h"
 #include "app/loop_monitor.h"
 #include "audio/scene_sounds.h"
 #include "audio/sound_controller.h"
@@ -179,6 +180,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   // app
   registry.add<LoopMonitor>();
   registry.add<AutoPlayer>();
+  registry.add<MenuAutoPlayer>();
 }
 
 }  // namespace

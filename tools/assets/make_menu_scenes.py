@@ -46,11 +46,19 @@ def heading(value, y=96):
 
 # --- the 3D backdrop: the village under its sky, seen from its edge ----------------
 
+def without_colliders(o):
+    """Looks only: colliders in a menu would make the navigation service bake a mesh for it."""
+    o["components"] = [c for c in o.get("components", []) if c["type"] != "BoxCollider"]
+    for child in o.get("children", []):
+        without_colliders(child)
+    return o
+
+
 def backdrop():
     ground = mesh_part("Ground", "cube", GRASS, position=(0, -0.5, 0), scale=(80, 1, 80), texture="textures/grass.png",
                        tiling=(30, 30))
-    houses = [house("House1", 6, 10, 10), house("House2", -7, 14, -20), house("House3", 14, 20, 35),
-              house("House4", -15, 24, 5)]
+    houses = [without_colliders(h) for h in (house("House1", 6, 10, 10), house("House2", -7, 14, -20),
+                                             house("House3", 14, 20, 35), house("House4", -15, 24, 5))]
     camera = obj("Camera", [comp("Camera", fieldOfView=55, nearClipPlane=0.1, farClipPlane=300),
                             comp("AudioListener")], tag="MainCamera", position=[0, 2.2, -6], rotation=[4, 0, 0])
     return [environment(), obj("Village", children=[ground, treeline(), *houses]), camera]
