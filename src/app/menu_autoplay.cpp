@@ -74,7 +74,7 @@ void MenuAutoPlayer::afterBattle(AutoPlayer& battleBot) {
   GameController* battle = battleBot.battle();
   const bool won = battle && battle->target_count > 0 && battle->enemyDeathCounter >= battle->target_count;
   const std::string dialog = won ? "Canvas/WinDialog/Panel/" : "Canvas/LossDialog/Panel/";
-  const bool next = won && battles_ % 2 == 0;
+  const bool next = won && battles_ % 2 == 1;
   if (!tap(dialog + (next ? "Next" : "Home"))) return;
   ++battles_;
   leftBattle_ = engine::Ref<GameController>(battle);

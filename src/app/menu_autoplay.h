@@ -4,8 +4,8 @@
 // thumb would. On the main menu it taps "Play"; on the level screen it
 // makes sure mission 1 is chosen, taps its highest open level and "Fight";
 // the battle is the AutoPlayer's. When the battle's summary is written it
-// taps "Next" or "Home" on the result dialog (after a win, "Next" every
-// other time, so both ways are taken) and the next battle begins. When the
+// taps "Home" or "Next" on the result dialog (after a win, "Home" and
+// "Next" by turns, so both ways are taken; after a loss, "Home") and the next battle begins. When the
 // run ends it writes one line with the stored gold and the open levels of
 // every mission.
 

@@ -278,7 +278,7 @@ def store_screen():
                 text("ArmourLabel", "Armour", size=22, rt=rect((0.5, 0), (150, 556), (260, 30), pivot=(0.5, 0)))]
     result, result_path = store_result_dialog()
     video_path = f"{store}/VideoDialog"
-    inventory = obj("Inventory", [comp(
+    inventory = obj("StoreInventory", [comp(
         "Store_Inventroy", ref_Armor_Text=f"{store}/ArmourCount", ref_Madikit_Text=f"{store}/KitCount",
         ref_Inventory_Types=[
             {"inventory_name": "Medical Kits", "_PlayerPrefesKey": "Madikit", "ref_Inventory_Sub_Types": medkit_items},
@@ -293,8 +293,8 @@ def store_screen():
         not_Enough_Cash_Dialouge_Btns=f"{result_path}/Panel/NotEnough", IsPurchaseSuccessDialouge=result_path,
         PurchaseDialougeHeading=f"{result_path}/Panel/Heading",
         PurchaseDialougeDescription=f"{result_path}/Panel/Description")],
-        [heading("Store"), *tabs, medkits, weapons, no_panel, armour, *counters, inventory, result,
-         free_coins_dialog("VideoDialog", video_path)], active=False)
+        [heading("Store"), *tabs, medkits, weapons, no_panel, armour, *counters, result,
+         free_coins_dialog("VideoDialog", video_path)], active=False), inventory
 
 
 COIN_PACKS = [("Handful", 1, 100), ("Pouch", 2, 250), ("Bag", 5, 700), ("Chest", 10, 1500), ("Crate", 20, 3500),
@@ -410,8 +410,8 @@ def loading_screen():
     return screen
 
 
-def menu_canvas():
-    screens = obj("Screens", [stretch()], [main_menu(), mission_selection(), level_selection(), store_screen(),
+def menu_canvas(store):
+    screens = obj("Screens", [stretch()], [main_menu(), mission_selection(), level_selection(), store,
                                           coin_packs_screen()])
     return obj(CANVAS, [comp("Canvas", referenceResolution=REFERENCE, matchWidthOrHeight=1),
                         comp("UIScreens", ref_screens=[screen_path(i) for i in range(len(SCREENS))]),
@@ -421,7 +421,9 @@ def menu_canvas():
 
 
 def menu_scene():
-    return {"objects": menu_services() + backdrop() + [menu_canvas()]}
+    # The inventory lives outside the screens: the hub must find it whichever screen shows.
+    store, inventory = store_screen()
+    return {"objects": menu_services() + [inventory] + backdrop() + [menu_canvas(store)]}
 
 
 def main():
