@@ -13,6 +13,7 @@
 #include "platform/core/random.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
+#include "platform/net/links.h"
 #include "platform/scene/world.h"
 #include "platform/store/prefs.h"
 
@@ -98,7 +99,10 @@ int runGame(const Options& options) {
     addAutoplay(options, world);
     std::unique_ptr<WindowLoop> window;
     if (!options.headless && !(window = WindowLoop::open(options, world))) status = 1;
-    else if (window) showAdPlaceholders(world);
+    else if (window) {
+      showAdPlaceholders(world);
+      engine::net::setOpensBrowser(true);
+    }
     if (status != 0) {
       // no window: nothing to run
     } else if (auto error = world.loadSceneNow(options.scene)) {

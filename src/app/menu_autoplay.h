@@ -21,7 +21,8 @@ class GameController;
 class MenuAutoPlayer : public engine::Component {
   ENGINE_COMPONENT(MenuAutoPlayer, engine::Component)
 
-  float tapInterval = 0.4f;  // real seconds between two taps, about a player's pace
+  float tapInterval = 0.4f;   // real seconds between two taps, about a player's pace
+  float settleSeconds = 1.0f; // real seconds from a scene's start to its first tap
 
   void Update() override;
   void OnDestroy() override;
@@ -39,6 +40,9 @@ class MenuAutoPlayer : public engine::Component {
   void liftFinger();
   bool tapDue() const;
 
+  void waitForNewScene();
+
+  std::string sceneName_;  // the active scene when last looked
   bool fingerDown_ = false;
   engine::Vec2 lastTapAt_{0, 0};
   double lastTap_ = -1e9;

@@ -164,7 +164,9 @@ def level_goal(level):
 def level_button(n):
     screen = screen_path(2)
     row, col = divmod(n - 1, 5)
-    lock = image("Lock", [1, 1, 1, 1], sprite=sprite("lock"), rt=rect((0.5, 0.5), (0, 0), (56, 56)))
+    # Covers the number: a closed level shows only its lock.
+    lock = image("Lock", [0.22, 0.22, 0.22, 1], sprite=sprite("level_normal"), rt=stretch())
+    lock["children"] = [image("Icon", [1, 1, 1, 1], sprite=sprite("lock"), rt=rect((0.5, 0.5), (0, 0), (56, 56)))]
     return button(f"Level{n}", click(screen, "Level_SelectionUI", "ButtonClicked", n), sprite=sprite("level_normal"),
                   rt=rect((0.5, 0), (-300 + 150 * col, 190 + 124 * row), (124, 108), pivot=(0.5, 0)),
                   children=[text("Number", str(n), size=44), lock])
@@ -198,7 +200,7 @@ MEDKIT_PACKS = [(1, 60), (3, 150), (5, 230)]   # (kits, gold)
 ARMOUR_PACKS = [(1, 80), (3, 210), (5, 320)]   # (armour, gold)
 STORE_WEAPONS = [("M4 Carbine", "ownedM4Carbine", 300), ("Pump Shotgun", "ownedPumpShotgun", 450),
                  ("Sniper Rifle", "ownedSniperRifle", 600), ("Machine Pistol", "ownedMachinePistol", 800)]
-STORE_TABS = [("Medical Kits", 0), ("Weapons", 1), ("Next Level", 2), ("Armour", 3)]  # tab 2 opens a level
+STORE_TABS = [("Medical Kits", 0), ("Weapons", 1), ("Open Level", 2), ("Armour", 3)]  # tab 2 opens the next level
 
 
 def item_card(panel_path, index, count, title, price, icon, owned_marker=False):
@@ -221,7 +223,7 @@ def consumable_panel(name, packs, icon, unit):
     panel_path = f"{screen_path(3)}/{name}"
     cards, items = [], []
     for i, (amount, price) in enumerate(packs):
-        card, path = item_card(panel_path, i, len(packs), f"{amount} {unit}", price, icon)
+        card, path = item_card(panel_path, i, len(packs), f"{amount} {unit if amount > 1 else unit.rstrip('s')}", price, icon)
         cards.append(card)
         items.append({"inventory_Sub_name": "", "ref_obj": path, "ref_quantityText": f"{path}/Name",
                       "ref_priceText": f"{path}/Price", "price": price, "quantity": amount})
@@ -381,7 +383,7 @@ def exit_dialog():
     for i, (name, link) in enumerate(HOT_GAMES):
         icon_path = f"{path}/Panel/Game{i}"
         icons.append(button(f"Game{i}", click(path, "Exit_Screen", "ButtonClicked", i),
-                            rt=rect((0.5, 0), (-150 + 150 * i, 140), (110, 110)),
+                            rt=rect((0.5, 0), (-150 + 150 * i, 112), (96, 96), pivot=(0.5, 0)),
                             children=[text("Name", name, size=18, rt=rect((0.5, 1), (0, 18), (150, 26)))]))
         records.append({"item_Name": name, "iD": i, "game_Sprite": sprite(f"hot_game{i + 1}"), "game_Image": icon_path,
                         "game_Link": link})
@@ -389,7 +391,7 @@ def exit_dialog():
                   [("YES", click(path, "Exit_Screen", "BaiscButton", "YES")),
                    ("NO", click(path, "Exit_Screen", "BaiscButton", "NO"))],
                   [comp("Exit_Screen", ref_Hot_Games=records)],
-                  [text("More", "More games", size=24, rt=rect((0.5, 0), (0, 74), (400, 34))), *icons])
+                  [text("More", "More games", size=24, rt=rect((0.5, 0), (0, 92), (400, 34))), *icons])
 
 
 def daily_reward_panel():

@@ -15,6 +15,7 @@
 #include "menus/screens/mission_selection_ui.h"
 #include "menus/screens/store_inventroy.h"
 #include "menus/screens/ui_screens.h"
+#include "menus/screens/weapons_screen.h"
 #include "platform/audio/audio.h"
 #include "platform/device/device.h"
 #include "platform/scene/game_object.h"
@@ -337,6 +338,30 @@ TEST_F(MenuSceneTest, CoinPacksShowTheirPricesAndGrantGoldOnlyInDevelopmentMode)
   press("Canvas/Screens/CoinPacks/Pack1");
   engine::Device::setDevMode(false);
   EXPECT_EQ(keys::read(keys::Gold), 250);
+}
+
+// The weapons panel sells nothing itself: its dialog always says the cash
+// falls short, and it keeps the chosen weapon's number.
+TEST_F(GameTest, TheWeaponsPanelsDialogSaysNotEnoughCashAndItKeepsTheChosenWeapon) {
+  GameObject& dialog = make("Dialog");
+  auto& heading = make("Heading", &dialog).addComponent<engine::ui::Text>();
+  auto& description = make("Description", &dialog).addComponent<engine::ui::Text>();
+  dialog.setActive(false);
+  auto& panel = make("Weapons").addComponent<Weapons_Screen>();
+  panel.ref_Weapons_Meta.push_back({"Carbine", 7, 300, {}});
+  panel.IsPurchaseSuccesDialouge = engine::Ref<GameObject>(&dialog);
+  panel.DialougeHeadingText = engine::Ref<engine::ui::Text>(&heading);
+  panel.DialougeDescriptionText = engine::Ref<engine::ui::Text>(&description);
+  keys::write(keys::Gold, 5000);
+  panel.ButtonClicked(0);
+  run(0.2);
+  EXPECT_TRUE(dialog.activeSelf());
+  EXPECT_EQ(heading.text, "Not Enough Cash");
+  EXPECT_EQ(description.text, "You Dont Have Enough Cash To Buy!");
+  EXPECT_EQ(keys::read(keys::Gold), 5000);
+  EXPECT_EQ(panel.Get_Weapons(), 0);
+  panel.Set_Weapons(7);
+  EXPECT_EQ(panel.Get_Weapons(), 7);
 }
 
 }  // namespace
