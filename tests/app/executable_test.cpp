@@ -142,6 +142,10 @@ TEST(Executable, AutoplayWinsALevelOneBattleAndTheIdleBotLosesIt) {
     EXPECT_EQ(storedInt(dir / "prefs.db", "Gold"), c.gold);
     EXPECT_EQ(storedInt(dir / "prefs.db", "Mission1Levels"), c.mission1Levels);
     EXPECT_GE(storedInt(dir / "prefs.db", "Score"), 0) << "the battle stores its score when it ends";
+    std::ifstream log(dir / "grimfield.log");
+    std::stringstream logged;
+    logged << log.rdbuf();
+    EXPECT_NE(logged.str().find(std::string("battle over: ") + c.summary), std::string::npos) << "the summary in the log file";
     fs::remove_all(dir);
   }
 }
