@@ -10,11 +10,12 @@ ENGINE_REFLECT(UnsavedProgressBanner) { r.field("graceSeconds", &UnsavedProgress
 
 namespace {
 
-// As fractions of the screen height: below the kill count at the top
-// centre, clear of the pause button, the health bar and the kit button.
-constexpr float kTop = 0.115f;
-constexpr float kHeight = 0.05f;
-constexpr float kTextSize = 0.032f;
+// As fractions of the screen height: below the battle's kill count and the
+// menus' top bar, above the main menu's logo, clear of the pause button, the
+// health bar and the kit button.
+constexpr float kTop = 0.108f;
+constexpr float kHeight = 0.036f;
+constexpr float kTextSize = 0.028f;
 constexpr float kWidthOfScreen = 0.34f;  // of the screen width
 constexpr engine::Color kBackground{0.08f, 0.05f, 0.05f, 0.72f};
 constexpr engine::Color kTextColour{1.0f, 0.82f, 0.35f, 1.0f};
