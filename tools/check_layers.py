@@ -18,7 +18,7 @@ import sys
 LAYERS = [
     # the engine
     ["platform/core", "platform/log", "platform/time"],
-    ["platform/device", "platform/store", "platform/text", "platform/routine"],
+    ["platform/device", "platform/store", "platform/text", "platform/routine", "platform/net"],
     ["platform/scene"],
     ["platform/physics", "platform/anim", "platform/audio", "platform/gui"],
     ["platform/nav"],
@@ -29,7 +29,8 @@ LAYERS = [
     # the game
     ["core"],
     ["audio"],
-    ["services", "menus/screens"],
+    ["services"],
+    ["menus/screens"],  # the screens show ads and offers through the services
     ["battle"],
     ["actors"],
     ["menus/stage"],

@@ -1,7 +1,7 @@
 #include "app/unsaved_progress_banner.h"
 
-#include "platform/render/gui.h"
-#include "platform/render/screen.h"
+#include "platform/gui/gui.h"
+#include "platform/device/screen.h"
 #include "platform/scene/reflect.h"
 #include "platform/store/prefs.h"
 #include "platform/text/localization.h"

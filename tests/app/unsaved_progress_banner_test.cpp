@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/unsaved_progress_banner.h"
-#include "platform/render/gui.h"
+#include "platform/gui/gui.h"
 #include "platform/store/prefs.h"
 #include "platform/text/localization.h"
 #include "support/world_fixture.h"
@@ -22,7 +22,7 @@ class UnsavedProgressBannerTest : public test::WorldTest {
   UnsavedProgressBannerTest() {
     std::string pattern = (fs::temp_directory_path() / "grimfield-banner-XXXXXX").string();
     dir_ = mkdtemp(pattern.data());
-    world.addHook(engine::FramePhase::FrameEnd, [] { engine::Prefs::commit(); });
+    world.addHook(engine::FrameHook::StoreCommit, [] { engine::Prefs::commit(); });
     engine::GameObject& holder = world.createObject("-UnsavedProgressBanner");
     holder.addComponent<UnsavedProgressBanner>();
   }
