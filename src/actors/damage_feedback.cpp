@@ -28,7 +28,7 @@ void Bullet::Start() { startTime = static_cast<float>(engine::Time::realtimeSinc
 
 void Bullet::Update() {
   if (engine::Time::realtimeSinceStartup() - startTime >= 2) {
-    engine::World::current()->destroy(gameObject());
+    world().destroy(gameObject());
     return;
   }
   transform().translate(engine::axis::forward * (0.8f * engine::Time::deltaTime()));

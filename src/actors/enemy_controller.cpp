@@ -118,7 +118,7 @@ template <class Band> void ZombieController<Band>::LookatPlayer() { can_Lookat =
 template <class Band> void ZombieController<Band>::canEnemyDie() {
   if (!isAlive) return;
   isAlive = false;
-  engine::World& world = *engine::World::current();
+  engine::World& world = this->world();
   if (auto* body = gameObject().getComponent<engine::Rigidbody>()) world.destroy(*body);
   if (engine::NavMeshAgent* a = agent()) {
     a->acceleration = 200;

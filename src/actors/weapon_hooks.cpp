@@ -41,7 +41,7 @@ void ZombieRound::DamageTarget(engine::GameObject& target) {
   } else if (name == kMaleZombie || name == kZombie3) {
     if (commmonDamage(target)) playKillVoice(KillVoice::Death);
   }
-  engine::World::current()->destroy(gameObject());
+  world().destroy(gameObject());
 }
 
 bool ZombieRound::commmonDamage(engine::GameObject& target) { return killThroughHit(target, KillWeapon::Rifle); }

@@ -94,7 +94,7 @@ void AutoPlayer::Update() {
 
 void AutoPlayer::startNextBattle() {
   letGo();
-  if (const KillTally* tally = engine::World::current()->findService<KillTally>())
+  if (const KillTally* tally = world().findService<KillTally>())
     for (std::size_t w = 0; w < killsBefore_.size(); ++w) killsBefore_[w] = tally->of(static_cast<KillWeapon>(w));
   summary_.clear();
   endedAt_ = -1;
@@ -134,7 +134,7 @@ bool AutoPlayer::battleOver(const GameController& battle) {
 
 // "centre shot 3, rifle 5", and the damage handler's kills when it made any.
 std::string AutoPlayer::killsByWeapon() const {
-  const KillTally* tally = engine::World::current()->findService<KillTally>();
+  const KillTally* tally = world().findService<KillTally>();
   auto of = [tally](KillWeapon w) { return tally ? tally->of(w) : 0; };
   auto thisBattle = [&](KillWeapon w) { return of(w) - killsBefore_[static_cast<std::size_t>(w)]; };
   std::string text = "centre shot " + std::to_string(thisBattle(KillWeapon::CentreShot)) + ", rifle " +

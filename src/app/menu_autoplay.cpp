@@ -46,7 +46,7 @@ void MenuAutoPlayer::Update() {
   AutoPlayer* battleBot = gameObject().getComponent<AutoPlayer>();
   if (battleBot && !battleBot->summary().empty() && battleBot->battle() && battleBot->battle() != leftBattle_.get())
     return afterBattle(*battleBot);
-  if (engine::World::current()->activeScene().name() == "Main_MenuS") onMenu();
+  if (world().activeScene().name() == "Main_MenuS") onMenu();
 }
 
 void MenuAutoPlayer::onMenu() {
@@ -86,7 +86,7 @@ void MenuAutoPlayer::afterBattle(AutoPlayer& battleBot) {
 
 // A player looks at a new screen a moment before the first tap.
 void MenuAutoPlayer::waitForNewScene() {
-  const std::string& name = engine::World::current()->activeScene().name();
+  const std::string& name = world().activeScene().name();
   if (name == sceneName_) return;
   sceneName_ = name;
   lastTap_ = engine::Time::realtimeSinceStartup() + static_cast<double>(settleSeconds - tapInterval);

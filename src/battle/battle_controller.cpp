@@ -154,7 +154,7 @@ void GameController::spawnOneEnemy() {
     engine::log::warningOnce("GameController:badSpawn", "GameController: a spawn point or enemy template is missing");
     return;
   }
-  engine::World::current()->instantiate(*kind, start->transform().position(), start->transform().rotation());
+  world().instantiate(*kind, start->transform().position(), start->transform().rotation());
 }
 
 EnemyMeta GameController::ref_getEnemyMeta() const {
@@ -186,7 +186,7 @@ void GameController::storeScore() const { keys::write(keys::Score, score); }
 
 void GameController::addScoreMethod() {
   if (!addScore) return;
-  if (scorePrefab) engine::World::current()->instantiate(*scorePrefab);
+  if (scorePrefab) world().instantiate(*scorePrefab);
   score += 20;
   addScore = false;
 }
@@ -235,17 +235,17 @@ void GameController::resumeMethodBRIX() { engine::Time::setTimeScale(1); }
 void GameController::restartMethod() {
   askStageSoundController("playButtonsSound");
   engine::Time::setTimeScale(1);
-  engine::World::current()->loadScene("Loading");
+  world().loadScene("Loading");
 }
 
 void GameController::mainMenuMethod() {
   askStageSoundController("playButtonsSound");
   engine::Time::setTimeScale(1);
-  if (engine::GameObject* sound = engine::GameObject::find("SoundController")) engine::World::current()->destroy(*sound);
-  engine::World::current()->loadScene("Menu");
+  if (engine::GameObject* sound = engine::GameObject::find("SoundController")) world().destroy(*sound);
+  world().loadScene("Menu");
 }
 
 engine::Routine GameController::waitforPlayertoDie() {
   co_await engine::WaitForSeconds(2);
-  engine::World::current()->loadScene("Main_MenuS");
+  world().loadScene("Main_MenuS");
 }

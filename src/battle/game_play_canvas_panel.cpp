@@ -134,5 +134,5 @@ void GamePlayCanvasPanel::restart() {
     a->Hide_Admob_Banner_Panel();
     a->Show_AdmobInterstitial();
   }
-  engine::World::current()->reloadActiveScene();
+  world().reloadActiveScene();
 }

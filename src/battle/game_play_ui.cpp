@@ -53,5 +53,5 @@ void UI_Controller::cross_Anim() {
 }
 
 void UI_Controller::RestartScene() {
-  engine::World::current()->reloadActiveScene();
+  world().reloadActiveScene();
 }

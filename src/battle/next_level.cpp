@@ -15,5 +15,5 @@ engine::Routine Next_Level::loadNextLevel() {
   co_await engine::WaitForSeconds(kWaitSeconds);
   Game_Controller& hub = Game_Controller::Instance();
   hub.selected_Level = std::min(hub.selected_Level + 1, hub.getAvailableLevels());
-  engine::World::current()->reloadActiveScene();
+  world().reloadActiveScene();
 }

@@ -38,7 +38,7 @@ void ScreenFader::setAlpha(float alpha) {
 
 engine::Routine ScreenFader::DoFade() {
   for (auto& control : fadeControls)
-    if (control) engine::World::current()->destroy(*control);
+    if (control) world().destroy(*control);
   fadeControls.clear();
   for (engine::Camera* camera : engine::Camera::allCameras()) {
     auto& control = camera->gameObject().addComponent<ScreenFadeControl>();

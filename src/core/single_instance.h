@@ -11,10 +11,10 @@
 template <class T>
 bool claimSingleInstance(engine::Ref<T>& slot, T& self) {
   if (slot && slot.get() != &self) {
-    engine::World::current()->destroy(self.gameObject());
+    self.world().destroy(self.gameObject());
     return false;
   }
   slot = engine::Ref<T>(&self);
-  engine::World::current()->dontDestroyOnLoad(self.gameObject());
+  self.world().dontDestroyOnLoad(self.gameObject());
   return true;
 }

@@ -27,7 +27,7 @@ void loadingScene::startnextScene() {
   const bool listed = ref_sceneList.size() > 1;
   if (!isGamePlay && !listed) return giveUp("ref_sceneList has no element 1 to load");
   const std::string& scene = isGamePlay ? next_Scene : ref_sceneList[1];
-  ref_Loading_Sync = engine::World::current()->loadSceneAsync(scene);
+  ref_Loading_Sync = world().loadSceneAsync(scene);
   canLoad = true;
 }
 

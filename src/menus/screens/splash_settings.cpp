@@ -11,4 +11,4 @@ ENGINE_REFLECT(Splash_settings) {
 
 void Splash_settings::Start() { invoke("LoadNextScene", kSplashSeconds); }
 
-void Splash_settings::LoadNextScene() { engine::World::current()->loadScene("Main_MenuS"); }
+void Splash_settings::LoadNextScene() { world().loadScene("Main_MenuS"); }

@@ -67,7 +67,7 @@ struct Animator::State {
                        "\" names no graph; it does nothing");
       return;
     }
-    auto& assets = World::current()->service<AnimationAssets>();
+    auto& assets = animator.world().service<AnimationAssets>();
     graph = assets.graph(animator.graph);
     if (!graph) {
       log::warningOnce("animator-graph:" + animator.graph, "Animator on \"", animator.gameObject().name(),

@@ -71,7 +71,7 @@ struct ClipPlayer::State {
  private:
   void build(const ClipPlayer& player) {
     built = true;
-    auto& assets = World::current()->service<AnimationAssets>();
+    auto& assets = player.world().service<AnimationAssets>();
     auto add = [&](const std::string& name) {
       if (name.empty() || std::any_of(slots.begin(), slots.end(), [&](const ClipSlot& s) { return s.name == name; }))
         return;

@@ -116,7 +116,7 @@ void Joystick::Update() {
 
 void Joystick::OnEnable() {
   enabled_.emplace_back(this);
-  if (World* world = World::current()) world->service<JoystickDrawing>();
+  world().service<JoystickDrawing>();
 }
 
 void Joystick::OnDisable() {

@@ -13,11 +13,11 @@ namespace engine {
 namespace {
 
 // The service of the current world, made on first use.
-PhysicsWorld& physics() { return World::current()->service<PhysicsWorld>(); }
+PhysicsWorld& physics(const Component& c) { return c.world().service<PhysicsWorld>(); }
 
 // The service if there is one: leaving never makes one (worlds being torn
 // down included).
-PhysicsWorld* existingPhysics() { return World::findCurrentService<PhysicsWorld>(); }
+PhysicsWorld* existingPhysics(const Component& c) { return c.world().findService<PhysicsWorld>(); }
 
 float largestOf(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 
@@ -30,14 +30,14 @@ ENGINE_REFLECT(Collider) {
   r.field("center", &Collider::center);
 }
 
-void Collider::OnEnable() { physics().add(*this); }
+void Collider::OnEnable() { physics(*this).add(*this); }
 
 void Collider::OnDisable() {
-  if (PhysicsWorld* p = existingPhysics()) p->remove(*this);
+  if (PhysicsWorld* p = existingPhysics(*this)) p->remove(*this);
 }
 
 void Collider::OnDestroy() {
-  if (PhysicsWorld* p = existingPhysics()) p->remove(*this);
+  if (PhysicsWorld* p = existingPhysics(*this)) p->remove(*this);
 }
 
 ColliderShape Collider::worldShape() const {
@@ -119,27 +119,27 @@ ENGINE_REFLECT(Rigidbody) {
   r.field("isKinematic", &Rigidbody::isKinematic);
 }
 
-void Rigidbody::OnEnable() { physics().add(*this); }
+void Rigidbody::OnEnable() { physics(*this).add(*this); }
 
 void Rigidbody::OnDisable() {
-  if (PhysicsWorld* p = existingPhysics()) p->remove(*this);
+  if (PhysicsWorld* p = existingPhysics(*this)) p->remove(*this);
 }
 
 void Rigidbody::OnDestroy() {
-  if (PhysicsWorld* p = existingPhysics()) p->remove(*this);
+  if (PhysicsWorld* p = existingPhysics(*this)) p->remove(*this);
 }
 
 Vec3 Rigidbody::velocity() const {
-  PhysicsWorld* p = existingPhysics();
+  PhysicsWorld* p = existingPhysics(*this);
   return p ? p->velocity(*this) : Vec3(0);
 }
 
 void Rigidbody::setVelocity(const Vec3& v) {
-  if (PhysicsWorld* p = existingPhysics()) p->setVelocity(*this, v);
+  if (PhysicsWorld* p = existingPhysics(*this)) p->setVelocity(*this, v);
 }
 
 void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
-  if (PhysicsWorld* p = existingPhysics()) p->addForce(*this, force, mode);
+  if (PhysicsWorld* p = existingPhysics(*this)) p->addForce(*this, force, mode);
 }
 
 }  // namespace engine

@@ -61,7 +61,7 @@ float awayFromZero(float v) {
 
 }  // namespace
 
-void Camera::OnEnable() { World::current()->service<CameraRegistry>().add(*this); }
+void Camera::OnEnable() { world().service<CameraRegistry>().add(*this); }
 
 void Camera::OnDisable() {
   if (CameraRegistry* registry = findRegistry()) registry->remove(*this);

@@ -26,10 +26,10 @@ void FieldCodec<MaterialRef>::read(MaterialRef& out, const nlohmann::json& j, Lo
 
 ENGINE_REFLECT(Renderer) { r.field("material", &Renderer::material); }
 
-void Renderer::OnEnable() { World::current()->service<DrawRegistry>().add(*this); }
+void Renderer::OnEnable() { world().service<DrawRegistry>().add(*this); }
 
 void Renderer::OnDisable() {
-  if (auto* registry = World::findCurrentService<DrawRegistry>()) registry->remove(*this);
+  if (auto* registry = world().findService<DrawRegistry>()) registry->remove(*this);
 }
 
 template <class R> void DrawRegistry::addTo(std::vector<R*>& list, R& r) {
@@ -63,10 +63,10 @@ ENGINE_REFLECT(Light) {
   r.field("intensity", &Light::intensity);
 }
 
-void Light::OnEnable() { World::current()->service<DrawRegistry>().lights.push_back(this); }
+void Light::OnEnable() { world().service<DrawRegistry>().lights.push_back(this); }
 
 void Light::OnDisable() {
-  if (auto* registry = World::findCurrentService<DrawRegistry>()) std::erase(registry->lights, this);
+  if (auto* registry = world().findService<DrawRegistry>()) std::erase(registry->lights, this);
 }
 
 ENGINE_REFLECT(RenderSettings) {
@@ -79,10 +79,10 @@ ENGINE_REFLECT(RenderSettings) {
   r.field("skyTexture", &RenderSettings::skyTexture);
 }
 
-void RenderSettings::OnEnable() { World::current()->service<DrawRegistry>().settings.push_back(this); }
+void RenderSettings::OnEnable() { world().service<DrawRegistry>().settings.push_back(this); }
 
 void RenderSettings::OnDisable() {
-  if (auto* registry = World::findCurrentService<DrawRegistry>()) std::erase(registry->settings, this);
+  if (auto* registry = world().findService<DrawRegistry>()) std::erase(registry->settings, this);
 }
 
 ENGINE_REFLECT(MeshRenderer) { r.field("mesh", &MeshRenderer::mesh); }

@@ -20,6 +20,7 @@ Component::~Component() {
   for (auto& r : routines_) r->finish();
 }
 
+World& Component::world() const { return owner()->world(); }
 Transform& Component::transform() const { return owner()->transform(); }
 const std::string& Component::name() const { return owner()->name(); }
 
@@ -29,7 +30,7 @@ void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
-  World& world = *World::current();
+  World& world = this->world();
   if (on) {
     enabledCalled_ = true;
     OnEnable();
@@ -53,10 +54,10 @@ RoutineHandle Component::startRoutine(std::string name, Routine routine) {
 
 void Component::adoptRoutine(std::shared_ptr<RoutineState> routine) {
   routines_.push_back(std::move(routine));
-  World::current()->addRoutineOwner(*this);
+  world().addRoutineOwner(*this);
 }
 
-const Clock& Component::routineClock() const { return World::current()->clock(); }
+const Clock& Component::routineClock() const { return world().clock(); }
 
 void Component::stopRoutine(std::string_view routineName) {
   for (auto& r : routines_)
@@ -90,19 +91,19 @@ void Component::dropFinishedRoutines() {
   std::erase_if(routines_, [](auto& r) { return r->done && !r->running; });
 }
 
-void Component::invoke(std::string_view op, float delay) { World::current()->scheduleCall(*this, op, delay, 0); }
+void Component::invoke(std::string_view op, float delay) { world().scheduleCall(*this, op, delay, 0); }
 
 void Component::invokeRepeating(std::string_view op, float delay, float repeatRate) {
   if (repeatRate <= 0) {
     log::warning("invokeRepeating of \"", op, "\" needs a repeat rate above 0; called once instead");
     repeatRate = 0;
   }
-  World::current()->scheduleCall(*this, op, delay, repeatRate);
+  world().scheduleCall(*this, op, delay, repeatRate);
 }
 
-void Component::cancelInvoke(std::string_view op) { World::current()->cancelCalls(*this, op); }
-void Component::cancelInvoke() { World::current()->cancelCalls(*this, {}); }
-bool Component::isInvoking(std::string_view op) const { return World::current()->hasCall(*this, op); }
+void Component::cancelInvoke(std::string_view op) { world().cancelCalls(*this, op); }
+void Component::cancelInvoke() { world().cancelCalls(*this, {}); }
+bool Component::isInvoking(std::string_view op) const { return world().hasCall(*this, op); }
 
 void Component::sendMessage(std::string_view op, const Value& arg, SendOptions options) const {
   gameObject_->sendMessage(op, arg, options);

@@ -51,6 +51,8 @@ class Component : public Object, public RoutineHost {
   static void reflect(Reflector<Component>&) {}
 
   GameObject& gameObject() const { return *owner(); }
+  // The world its object lives in.
+  World& world() const;
   Transform& transform() const;
   const std::string& name() const;
 

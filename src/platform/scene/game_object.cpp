@@ -40,7 +40,7 @@ void GameObject::refreshActiveInHierarchy() {
 }
 
 void GameObject::activateComponents() {
-  World& world = *World::current();
+  World& world = this->world();
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
     if (!c.awoken_) {
@@ -59,7 +59,7 @@ void GameObject::activateComponents() {
 }
 
 void GameObject::deactivateComponents() {
-  World& world = *World::current();
+  World& world = this->world();
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
     c.stopAllRoutines();
@@ -69,6 +69,11 @@ void GameObject::deactivateComponents() {
       c.OnDisable();
     }
   }
+}
+
+World& GameObject::world() const {
+  ENGINE_ASSERT(scene_ && scene_->world(), "an object used before it is placed in a scene");
+  return *scene_->world();
 }
 
 Component& GameObject::attach(std::unique_ptr<Component> component) {
@@ -82,7 +87,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     if (activeInHierarchy_ && c.enabled_ && !c.enabledCalled_) {
       c.enabledCalled_ = true;
       c.OnEnable();
-      World::current()->queueStart(c);
+      world().queueStart(c);
     }
   }
   return c;

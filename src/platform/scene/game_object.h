@@ -34,6 +34,8 @@ class GameObject : public Object {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   Scene* scene() const { return scene_; }
+  // The world of its scene; an object always has one once it is built.
+  World& world() const;
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -65,7 +65,7 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
-  if (UiSystem* ui = World::findCurrentService<UiSystem>()) ui->removeCanvas(*this);
+  if (UiSystem* ui = world().findService<UiSystem>()) ui->removeCanvas(*this);
 }
 
 }  // namespace engine::ui

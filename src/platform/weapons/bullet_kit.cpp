@@ -75,7 +75,7 @@ void DeadBodyHealth::TakeDamage(int amount, const Vec3& force, int variant) {
   if (health > 0) return;
   dead_ = true;
   replaceByDeadBody(force, variant);
-  World::current()->destroy(gameObject());
+  world().destroy(gameObject());
 }
 
 void DeadBodyHealth::replaceByDeadBody(const Vec3& force, int variant) {
@@ -83,7 +83,7 @@ void DeadBodyHealth::replaceByDeadBody(const Vec3& force, int variant) {
   const auto index = static_cast<std::size_t>(std::clamp<int>(variant, 0, static_cast<int>(deadBodies.size()) - 1));
   const TemplateRef& body = deadBodies[index];
   if (!body) return;
-  GameObject& copy = World::current()->instantiate(*body, transform().position(), transform().rotation());
+  GameObject& copy = world().instantiate(*body, transform().position(), transform().rotation());
   deadBody_ = Ref<GameObject>(copy);
   if (auto* rigidbody = copy.getComponentInChildren<Rigidbody>()) rigidbody->addForce(force, ForceMode::Impulse);
 }
@@ -97,7 +97,7 @@ void BulletHitSound::Start() {
     source->play();
   }
   applyBulletKitSound(source);
-  World::current()->destroy(gameObject(), lifetime);
+  world().destroy(gameObject(), lifetime);
 }
 
 // --- BulletHitReceiver -------------------------------------------------------------

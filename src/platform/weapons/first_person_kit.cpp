@@ -89,7 +89,7 @@ void DamageHandler::Die() {
   playDeathSound();
   reportDeath();
   leaveDeathObjects();
-  if (destroyOnDeath) World::current()->destroy(gameObject());
+  if (destroyOnDeath) world().destroy(gameObject());
   else gameObject().setActive(false);
 }
 
@@ -99,9 +99,8 @@ void DamageHandler::playDeathSound() {
 }
 
 void DamageHandler::leaveDeathObjects() {
-  World* world = World::current();
   for (const TemplateRef& object : deathObjects)
-    if (object) world->instantiate(*object, transform().position(), transform().rotation());
+    if (object) world().instantiate(*object, transform().position(), transform().rotation());
 }
 
 }  // namespace engine

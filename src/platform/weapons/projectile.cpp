@@ -45,7 +45,7 @@ void Projectile::FixedUpdate() {
   age_ += dt;
   if (age_ >= lifetime) {
     spent_ = true;
-    World::current()->destroy(gameObject());
+    world().destroy(gameObject());
   }
 }
 
@@ -53,7 +53,7 @@ void Projectile::finish(const RaycastHit& hit) {
   spent_ = true;
   transform().setPosition(hit.point);
   onImpact(hit);
-  World::current()->destroy(gameObject());
+  world().destroy(gameObject());
 }
 
 }  // namespace engine
