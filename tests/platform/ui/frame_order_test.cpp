@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/ads.h"
 #include "platform/input/joystick.h"
 #include "ui_fixture.h"
 
@@ -31,13 +30,7 @@ class FrameOrderTest : public UiTest, public testing::WithParamInterface<Service
 };
 
 TEST_P(FrameOrderTest, TheOverlayThenTheUiThenTheJoystickTakeTouches) {
-  auto& ads = world.service<engine::ads::AdsService>();
-  engine::ads::AdsSettings settings = ads.settings();
-  settings.drawOverlay = true;
-  settings.fillLatencySeconds = 0;
-  ads.configure(settings);
-  auto banner = ads.createBanner("b", engine::ads::AdSize{300, 60}, engine::ads::AdPosition::TopLeft);
-  banner->loadAd(engine::ads::AdRequest::Builder().build());
+  const auto banner = topLeftBanner();
   button(*root, "Pause", {0, 0, 100, 100});
   button(*root, "Fire", {1000, 500, 200, 200});
   auto& stick = world.createObject("Stick").addComponent<engine::input::Joystick>();

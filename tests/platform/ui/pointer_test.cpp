@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ads/ads.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/slider.h"
 #include "ui_fixture.h"
@@ -66,13 +65,7 @@ TEST_F(PointerTest, BlockersTakeTheTouchAndNothingClicks) {
 }
 
 TEST_F(PointerTest, TheAdOverlayTakesTapsBeforeAnyWidget) {
-  auto& ads = world.service<engine::ads::AdsService>();
-  engine::ads::AdsSettings settings = ads.settings();
-  settings.drawOverlay = true;
-  settings.fillLatencySeconds = 0;
-  ads.configure(settings);
-  auto banner = ads.createBanner("b", engine::ads::AdSize{300, 60}, engine::ads::AdPosition::TopLeft);
-  banner->loadAd(engine::ads::AdRequest::Builder().build());
+  const auto banner = topLeftBanner();
   button(*root, "Pause", {0, 0, 100, 100});
   step(2);
   press(1, {50, 30});  // on the banner and the button

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/ads/ads.h"
 #include "platform/input/input.h"
 #include "platform/gui/gui.h"
 #include "platform/device/screen.h"
@@ -61,6 +63,18 @@ class UiTest : public test::WorldTest {
     b.onClick.push_back({engine::Ref<engine::GameObject>(&o), "Probe", "Say", name});
     (void)probe;
     return b;
+  }
+
+  // A 300 x 60 banner at the top left, drawn over the UI from the next frame on.
+  std::shared_ptr<engine::ads::BannerView> topLeftBanner() {
+    auto& ads = world.service<engine::ads::AdsService>();
+    engine::ads::AdsSettings settings = ads.settings();
+    settings.drawOverlay = true;
+    settings.fillLatencySeconds = 0;
+    ads.configure(settings);
+    auto banner = ads.createBanner("b", engine::ads::AdSize{300, 60}, engine::ads::AdPosition::TopLeft);
+    banner->loadAd(engine::ads::AdRequest::Builder().build());
+    return banner;
   }
 
   void press(int id, Vec2 at) {
