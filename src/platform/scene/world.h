@@ -3,6 +3,7 @@
 // creation and destruction, routines and scheduled calls.
 //
 // The phases of one frame, in order (World::step):
+//   0. FrameStart hooks (input, ad deliveries, UI dispatch, crowd step)
 //   1. Start        for components enabled since the last frame
 //   2. fixed steps  FixedUpdate of every component, then the FixedStep hooks
 //                   (physics), once per elapsed fixed step of game time
@@ -11,12 +12,12 @@
 //   5. calls        scheduled calls that are due
 //   6. LateUpdate
 //   7. GUI pass     BeforeGui hooks, OnGUI, then the Render hooks
-// (the hooks of each phase, and their order, are listed in FrameHook)
 //   8. end of frame routines waiting for the end of the frame
 //   9. destruction  delayed destructions that are due, then every destruction
 //                   requested this frame (OnDisable, OnDestroy, freed)
 //  10. scene swap   a requested scene load takes effect
-//  11. FrameEnd hooks (the preference store commits here)
+//  11. FrameEnd hooks (audio, then the preference store commits)
+// The hooks of each phase, and their order within it, are FrameHook's.
 // The world sets itself as World::current() while it exists.
 
 #include <cstdint>
