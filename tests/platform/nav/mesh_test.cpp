@@ -203,7 +203,10 @@ TEST_F(MeshFiles, aDamagedMeshFileIsBakedAgainWithTheReason) {
       {"not ours", [](std::string& b) { b = "hello, this is not a mesh at all"; }, "is not a navigation mesh file"},
       {"cut short", [](std::string& b) { b.resize(b.size() / 2); }, "truncated"},
       {"other version", [](std::string& b) { b[4] = 9; }, "format version 9"},
-      {"scrambled tile", [](std::string& b) { std::fill(b.begin() + 20, b.begin() + 40, 'x'); }, "cannot be used"},
+      {"scrambled tile", [](std::string& b) { std::fill(b.end() - 200, b.end() - 180, 'x'); }, "is damaged"},
+      // Detour reads polygon data unchecked: one changed byte behind an
+      // intact header would reach the crowd.
+      {"one byte of the polygons", [](std::string& b) { b[b.size() / 2] ^= 0x5a; }, "is damaged"},
   };
   for (const Damage& d : damages) {
     saveArena();
