@@ -59,6 +59,7 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::CapsuleCollider>();
   registry.add<engine::Rigidbody>();
   registry.add<engine::NavMeshSurface>();
+  registry.add<engine::NavMeshModifier>();
   registry.add<engine::NavMeshAgent>();
   registry.add<engine::ClipPlayer>();
   registry.add<engine::Animator>();

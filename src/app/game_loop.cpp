@@ -12,6 +12,7 @@
 #include "platform/core/random.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
+#include "platform/nav/nav.h"
 #include "platform/scene/world.h"
 #include "platform/store/prefs.h"
 
@@ -86,6 +87,9 @@ int runGame(const Options& options) {
     engine::World world;
     world.addHook(engine::FramePhase::FrameEnd, [] { engine::Prefs::commit(); });
     Game_Controller::Instance().selected_Level = options.level;
+    // Made before the first scene, so each scene's navigation mesh is read
+    // (or baked) as the scene loads, not at its first spawn mid-battle.
+    world.service<engine::NavWorld>();
     addAutoplay(options, world);
     std::unique_ptr<WindowLoop> window;
     if (!options.headless && !(window = WindowLoop::open(options, world))) status = 1;

@@ -268,6 +268,7 @@ def player_rig():
     return obj(PLAYER, [
         comp("Player_Controller", MainPlayer_animation=BODY),
         comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, -0.1, 0]),
+        comp("NavMeshModifier", ignoreFromBuild=True),  # the rig moves: no part of the level's mesh
         touch_look(),
     ], [camera, obj("Zombies_Target", position=[0, -1, 0])], position=[0, 1, 0])
 
