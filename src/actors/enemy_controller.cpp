@@ -12,7 +12,7 @@
 namespace {
 
 // Zombies converge on this point; strikes hurt only within 4 of it.
-constexpr float kApproachFrom = 30.0f;    // inclusive
+constexpr float kApproachFrom = kZombieApproachRange;
 constexpr float kApproachUntil = 3.5f;    // exclusive
 constexpr float kNoOrderWithin = 0.1f;
 constexpr float kHurtsWithin = 4.0f;

@@ -15,6 +15,10 @@
 
 class GameController;
 
+// Zombies walk in from this far from "Zombies_Target" (inclusive, scene
+// units); farther ones wait where they stand.
+inline constexpr float kZombieApproachRange = 30.0f;
+
 template <class Band>
 class ZombieController : public engine::Component {
  public:

@@ -4,6 +4,7 @@
 #include "actors/body_hits.h"
 #include "actors/damage_feedback.h"
 #include "actors/enemy_controller.h"
+#include "actors/enemy_markers.h"
 #include "actors/movement_controls.h"
 #include "actors/player_controller.h"
 #include "actors/shader_change.h"
@@ -128,6 +129,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<Player_Controller>();
   registry.add<Camera_CrossAlerter>();
   registry.add<Crosshair_e>();
+  registry.add<EnemyMarkers>();
   registry.add<LaserScript>();
   registry.add<DamageSplash>();
   registry.add<Bullet>();

@@ -263,6 +263,7 @@ def player_rig():
     camera = obj("Camera", [
         comp("Camera", fieldOfView=60, nearClipPlane=0.05, farClipPlane=300, backgroundColor=HAZE),
         comp("Camera_CrossAlerter", ref_crossHair="Canvas/Crosshair"),
+        comp("EnemyMarkers"),
         comp("AudioListener"),
     ], [body], tag="MainCamera", position=[0, 0.6, 0])
     return obj(PLAYER, [
