@@ -271,7 +271,7 @@ def player_rig():
         comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, -0.1, 0]),
         comp("NavMeshModifier", ignoreFromBuild=True),  # the rig moves: no part of the level's mesh
         touch_look(),
-    ], [camera, obj("Zombies_Target", position=[0, -1, 0])], position=[0, 1, 0])
+    ], [camera, obj("Zombies_Target", position=[0, -1, 0], rotation=[0, 180, 0])], position=[0, 1, 0])
 
 
 # The movement and look controls, tuned for a phone held in landscape at 60
