@@ -27,6 +27,7 @@
 #include "core/game_controller.h"
 #include "core/template_settings.h"
 #include "menus/screens/base_ui.h"
+#include "menus/screens/daily_reward.h"
 #include "menus/screens/exit_screen.h"
 #include "menus/screens/free_coins_offer.h"
 #include "menus/screens/in_app_purchases.h"
@@ -174,6 +175,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<InApp_Purchases>();
   registry.add<Weapons_Screen>();
   registry.add<FreeCoinsOffer>();
+  registry.add<Daily_Reward>();
   // services
   registry.add<AdsManager>();
   registry.add<Ad>();
