@@ -45,6 +45,7 @@
 #include "menus/screens/store_inventroy.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
+#include "platform/gameservices/screen_component.h"
 #include "platform/input/joystick.h"
 #include "platform/nav/nav.h"
 #include "platform/physics/physics.h"
@@ -65,6 +66,7 @@
 #include "platform/weapons/first_person_kit.h"
 #include "platform/weapons/rifle_kit.h"
 #include "services/ads_manager.h"
+#include "services/game_services_controller.h"
 
 namespace app {
 
@@ -94,6 +96,7 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::ui::Dropdown>();
   registry.add<engine::ui::InputField>();
   registry.add<engine::ui::Tween>();
+  registry.add<engine::gameservices::GameServicesScreen>();
   registry.add<engine::ui::ActiveSwitch>();
   registry.add<engine::AudioSource>();
   registry.add<engine::AudioListener>();
@@ -178,6 +181,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<Daily_Reward>();
   // services
   registry.add<AdsManager>();
+  registry.add<GooglePlayGameServicesController>();
   registry.add<Ad>();
   // app
   registry.add<LoopMonitor>();

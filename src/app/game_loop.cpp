@@ -8,10 +8,12 @@
 #include "app/menu_autoplay.h"
 #include "app/window_loop.h"
 #include "core/game_controller.h"
+#include "core/game_services_config.h"
 #include "platform/ads/ads.h"
 #include "platform/audio/audio.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
+#include "platform/gameservices/gameservices.h"
 #include "platform/log/log.h"
 #include "platform/net/links.h"
 #include "platform/scene/world.h"
@@ -75,6 +77,14 @@ void showAdPlaceholders(engine::World& world) {
   ads.configure(std::move(settings));
 }
 
+// The local game-services provider keeps its own file beside the store.
+std::unique_ptr<engine::gameservices::Provider> openGameServices(const std::filesystem::path& dataDir) {
+  auto provider = engine::gameservices::Provider::openFile(dataDir / "gameservices.db");
+  if (provider) provider->configure(game_config::gameServices().provider);
+  engine::gameservices::Provider::use(provider.get());
+  return provider;
+}
+
 }  // namespace
 
 int runGame(const Options& options) {
@@ -88,6 +98,7 @@ int runGame(const Options& options) {
 
   auto store = engine::openPrefStore(dataDir / "prefs.db");
   engine::Prefs::use(store.get());
+  auto gameServices = openGameServices(dataDir);
   registerComponents();
   engine::Audio::useSoundDevice(!options.headless);
 
@@ -95,6 +106,9 @@ int runGame(const Options& options) {
   {
     engine::World world;
     world.addHook(engine::FramePhase::FrameEnd, [] { engine::Prefs::commit(); });
+    world.addHook(engine::FramePhase::FrameEnd, [&world, &gameServices] {
+      if (gameServices) gameServices->update(world.clock().realtimeSinceStartup());
+    });
     Game_Controller::Instance().selected_Level = options.level;
     addAutoplay(options, world);
     std::unique_ptr<WindowLoop> window;
@@ -117,6 +131,7 @@ int runGame(const Options& options) {
   // Whatever the last frame and the teardown wrote reaches the file.
   engine::Prefs::commit();
   engine::Prefs::use(nullptr);
+  engine::gameservices::Provider::use(nullptr);
   return status;
 }
 

@@ -93,6 +93,17 @@ def wide_button(name, label, bindings, pos, size=(300, 76), anchor=(0.5, 0)):
     return button(name, bindings, label=label, rt=rect(anchor, pos, size, pivot=(0.5, 0)))
 
 
+GAME_SERVICES = "GameServices"
+
+
+def game_services_buttons():
+    gs = lambda op: click(GAME_SERVICES, "GooglePlayGameServicesController", op)
+    return [wide_button("SignIn", "Sign In", gs("signInGooglePlayServices"), (-345, 110), (240, 56)),
+            wide_button("Achievements", "Achievements", gs("showAcheivements"), (-345, 180), (240, 56)),
+            wide_button("Leaderboard", "Leaderboard", gs("showLeaderboard"), (345, 110), (240, 56)),
+            wide_button("PostScore", "Post Score", gs("postScore"), (345, 180), (240, 56))]
+
+
 def main_menu():
     menu = f"{screen_path(0)}"
     mm = lambda name: click(menu, "MainMenuUI", "ButtonClicked", name)
@@ -108,6 +119,7 @@ def main_menu():
         image("Logo", [1, 1, 1, 1], sprite=sprite("logo"), rt=rect((0.5, 0), (0, 96), (150, 150), pivot=(0.5, 0))),
         text("Title", "GRIMFIELD", size=64, color=(0.95, 0.92, 0.85, 1), rt=rect((0.5, 0), (0, 250), (900, 74), pivot=(0.5, 0))),
         name_field,
+        *game_services_buttons(),
         wide_button("Play", "Play", mm("Play"), (-160, 408)),
         wide_button("Missions", "Missions", click(CANVAS, "UIScreens", "setScreen", 1), (160, 408)),
         wide_button("Setting", "Settings", mm("Setting"), (-300, 508), (270, 70)),
@@ -482,7 +494,8 @@ def menu_canvas(store):
 def menu_scene():
     # The inventory lives outside the screens: the hub must find it whichever screen shows.
     store, inventory = store_screen()
-    return {"objects": menu_services() + [inventory] + backdrop() + [menu_canvas(store)]}
+    game_services = obj(GAME_SERVICES, [comp("GooglePlayGameServicesController")])
+    return {"objects": menu_services() + [inventory, game_services] + backdrop() + [menu_canvas(store)]}
 
 
 def main():
