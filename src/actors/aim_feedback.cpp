@@ -11,10 +11,12 @@
 
 ENGINE_REFLECT(Camera_CrossAlerter) { r.field("ref_crossHair", &Camera_CrossAlerter::ref_crossHair); }
 
+// Over nothing (open sky, the far horizon) it shows the scenery's green:
+// keeping the last colour would leave it red over empty sky.
 void Camera_CrossAlerter::Update() {
+  if (!ref_crossHair) return;
   auto hit = centreOfScreenHit();
-  if (!hit || !ref_crossHair) return;
-  const bool enemy = hit->transform().root().gameObject().compareTag("Enemy");
+  const bool enemy = hit && hit->transform().root().gameObject().compareTag("Enemy");
   ref_crossHair->color = enemy ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1};
 }
 

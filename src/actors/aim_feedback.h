@@ -14,7 +14,7 @@ class LineRenderer;
 }
 
 // Red while an enemy is in the centre line of sight, green over anything
-// else; unchanged over open sky.
+// else, open sky included.
 class Camera_CrossAlerter : public engine::Component {
   ENGINE_COMPONENT(Camera_CrossAlerter, engine::Component)
   engine::Ref<engine::ui::Image> ref_crossHair;

@@ -85,15 +85,15 @@ TEST_F(CentreShotTest, OtherNamesAreNotZombies) {
   EXPECT_EQ(battle->enemyDeathCounter, 0);
 }
 
-TEST_F(CentreShotTest, TheCrosshairIsRedOverAnEnemyGreenOverSceneryAndKeepsItsColourOverSky) {
-  frame();
-  crossHair->color = engine::Color{0.5f, 0.5f, 0.5f, 1};
-  frame();
-  EXPECT_EQ(crossHair->color, (engine::Color{0.5f, 0.5f, 0.5f, 1})) << "open sky";
+TEST_F(CentreShotTest, TheCrosshairIsRedOverAnEnemyAndGreenOverSceneryAndOverOpenSky) {
   engine::GameObject& zombie = zombieAhead("MaleZombie(Clone)");
   frame();
   EXPECT_EQ(crossHair->color, (engine::Color{1, 0, 0, 1}));
   world.destroy(zombie);
+  frame();
+  frame();
+  EXPECT_EQ(crossHair->color, (engine::Color{0, 1, 0, 1})) << "open sky, where the zombie stood";
+  crossHair->color = engine::Color{0.5f, 0.5f, 0.5f, 1};
   engine::GameObject& wall = make("Wall");
   wall.transform().setPosition({0, 1.6f, 5});
   wall.addComponent<engine::BoxCollider>();
