@@ -68,8 +68,22 @@ void LaserScript::showDot(bool visible) {
   if (auto* renderer = laserCircle->getComponent<engine::Renderer>()) renderer->setEnabled(visible);
 }
 
+// The beam starts at the rifle, off the line of sight: turned toward what
+// the centre ray hits (or along that ray, over nothing), its dot lies under
+// the crosshair.
+void LaserScript::aimAtCrosshair() {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  const engine::Ray centre = camera->viewportPointToRay({0.5f, 0.5f, 0});
+  const auto hit = engine::Physics::raycast(centre);
+  const engine::Vec3 target = hit ? hit->point : centre.point(rayDistance);
+  const engine::Vec3 towards = target - transform().position();
+  if (glm::length(towards) > kMinAimDistance) transform().setRotation(engine::lookRotation(towards));
+}
+
 void LaserScript::Update() {
   if (!beam_) return;
+  aimAtCrosshair();
   auto hit = engine::Physics::raycast(transform().position(), transform().forward(), rayDistance);
   if (!hit) {
     beam_->setPosition(1, {0, 0, 5000});

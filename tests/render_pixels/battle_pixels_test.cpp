@@ -27,8 +27,8 @@ using engine::render::Image;
 class BattlePixels : public GameTest {
  protected:
   // The battle of level 1 at seed 5, its opening skipped, run until the
-  // first zombie has walked in.
-  void startBattle() {
+  // first zombie has come out, still far off.
+  void openBattle() {
     engine::Random::seed(5);
     Game_Controller::Instance().selected_Level = 1;
     ASSERT_FALSE(world.loadSceneNow("GamePlay"));
@@ -38,7 +38,12 @@ class BattlePixels : public GameTest {
     tutorial->skipTutorials();
     for (int i = 0; i < 600 && !zombie(); ++i) frame();
     ASSERT_TRUE(zombie()) << "no zombie walked in";
-    run(3.0);  // nearer, so it covers the crosshair's middle
+  }
+
+  // The same, until that zombie has walked in near enough to cover the crosshair.
+  void startBattle() {
+    ASSERT_NO_FATAL_FAILURE(openBattle());
+    run(3.0);
   }
 
   engine::GameObject* zombie() const {
@@ -72,6 +77,11 @@ class BattlePixels : public GameTest {
   static Image::Pixel centreOf(const Image& frame, const DrawCommand& c) {
     return frame.at(static_cast<int>(c.x + c.width / 2), static_cast<int>(c.y + c.height / 2));
   }
+
+  // A point on the crosshair's ring (23 of its sprite's 128 pixels out from the middle).
+  static Image::Pixel ringOf(const Image& frame, const DrawCommand& c) {
+    return frame.at(static_cast<int>(c.x + c.width / 2 + c.width * 23 / 128), static_cast<int>(c.y + c.height / 2));
+  }
 };
 
 bool is(const Image::Pixel& p, int r, int g, int b) { return p.r == r && p.g == g && p.b == b; }
@@ -88,13 +98,32 @@ TEST_F(BattlePixels, TheCrosshairIsPureRedOverAZombieAndPureGreenOverScenery) {
   lookAt((body.min + body.max) * 0.5f);
   REQUIRE_HUD(overZombie, "sprites/crosshair.png");
   const Image red = draw();
-  EXPECT_TRUE(is(centreOf(red, *overZombie), 255, 0, 0));
+  EXPECT_TRUE(is(ringOf(red, *overZombie), 255, 0, 0));
 
   const engine::Vec3 eye = camera().transform().position();
   lookAt(eye + (eye - z->transform().position()) * engine::Vec3(1, 0, 1) + engine::Vec3(0, -1.5f, 0));  // the ground behind us
   const auto overGround = drawnWith("sprites/crosshair.png");
   ASSERT_TRUE(overGround);
-  EXPECT_TRUE(is(centreOf(draw(), *overGround), 0, 255, 0));
+  EXPECT_TRUE(is(ringOf(draw(), *overGround), 0, 255, 0));
+}
+
+TEST_F(BattlePixels, TheCrosshairsOpenMiddleLeavesADistantZombieUnderItInView) {
+  REQUIRE_GL();
+  ASSERT_NO_FATAL_FAILURE(openBattle());
+  engine::GameObject* z = zombie();
+  const auto body = z->getComponent<engine::BoxCollider>()->bounds();
+  ASSERT_GT(glm::length((body.min + body.max) * 0.5f - camera().transform().position()), 15.0f) << "a zombie far off";
+  lookAt((body.min + body.max) * 0.5f);
+  REQUIRE_HUD(crosshair, "sprites/crosshair.png");
+  const Image with = draw();
+  ASSERT_TRUE(is(ringOf(with, *crosshair), 255, 0, 0)) << "the centre ray is on the zombie";
+  engine::GameObject::find("Crosshair")->setActive(false);
+  frame();
+  const Image without = draw();
+  const auto middle = centreOf(with, *crosshair), bare = centreOf(without, *crosshair);
+  EXPECT_TRUE(is(middle, bare.r, bare.g, bare.b)) << "the middle shows (" << int(middle.r) << ", " << int(middle.g)
+                                                  << ", " << int(middle.b) << ") over the zombie's (" << int(bare.r)
+                                                  << ", " << int(bare.g) << ", " << int(bare.b) << ")";
 }
 
 TEST_F(BattlePixels, TheHealthBarShowsItsFillAndLosesItToAStrike) {
