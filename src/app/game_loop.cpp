@@ -3,11 +3,11 @@
 #include <atomic>
 #include <csignal>
 
+#include "app/ad_stand_in.h"
 #include "app/autoplay.h"
 #include "app/components.h"
 #include "app/window_loop.h"
 #include "core/game_controller.h"
-#include "platform/ads/ads.h"
 #include "platform/audio/audio.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
@@ -56,15 +56,6 @@ void addAutoplay(const Options& options, engine::World& world) {
   bot.addComponent<AutoPlayer>().fires = options.autoplay == Options::Autoplay::Fire;
 }
 
-// With a window the local ad networks show their placeholders (and wait
-// for a tap to close); headless they stay invisible and close by themselves.
-void showAdPlaceholders(engine::World& world) {
-  auto& ads = world.service<engine::ads::AdsService>();
-  engine::ads::AdsSettings settings = ads.settings();
-  settings.drawOverlay = true;
-  ads.configure(std::move(settings));
-}
-
 }  // namespace
 
 int runGame(const Options& options) {
@@ -89,7 +80,7 @@ int runGame(const Options& options) {
     addAutoplay(options, world);
     std::unique_ptr<WindowLoop> window;
     if (!options.headless && !(window = WindowLoop::open(options, world))) status = 1;
-    else if (window) showAdPlaceholders(world);
+    configureAdStandIn(world, options.dev, window != nullptr);
     if (status != 0) {
       // no window: nothing to run
     } else if (auto error = world.loadSceneNow(options.scene)) {
