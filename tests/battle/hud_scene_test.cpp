@@ -11,6 +11,8 @@
 #include "platform/input/input.h"
 #include "platform/input/joystick.h"
 #include "platform/render/screen.h"
+#include "platform/ui/button.h"
+#include "platform/ui/widgets.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/ui_system.h"
 #include "support/game_fixture.h"
@@ -55,7 +57,7 @@ class HudSceneTest : public GameTest {
 TEST_F(HudSceneTest, TheHudStaysOnScreenAndApartFromFourByThreeToTwentyOneByNine) {
   const char* pieces[] = {"Canvas/PauseButton",  "Canvas/HealthBar",    "Canvas/KillText",     "Canvas/MedkitButton",
                           "Canvas/MedkitCount",  "Canvas/Crosshair",    "Canvas/GrenadeButton", "Canvas/FireButton",
-                          "Canvas/Tutorial1/Hint", "Canvas/Tutorial1/Next", "Canvas/StoryText"};
+                          "Canvas/Tutorial1/Hint", "Canvas/Tutorial1/Next", "Canvas/StoryText", "Canvas/Rounds"};
   for (auto [w, h] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2520, 1080}, std::pair{3200, 1440}}) {
     SCOPED_TRACE(testing::Message() << w << " x " << h);
     engine::Screen::setSize(w, h);
@@ -99,6 +101,33 @@ TEST_F(HudSceneTest, SkippingTheTutorialPutsItsPanelsAway) {
   EXPECT_FALSE(engine::GameObject::find("Canvas/Tutorial2"));
   EXPECT_FALSE(engine::GameObject::find("Canvas/SkipButton"));
   EXPECT_TRUE(object("Canvas/Joysticks").activeSelf()) << "the battle started";
+}
+
+TEST_F(HudSceneTest, TheRoundsLeftShowAndAnEmptyMagazineShowsAReloadCueThatReloads) {
+  auto* rounds = object("Canvas/Rounds").getComponent<engine::ui::Text>();
+  ASSERT_NE(rounds, nullptr);
+  EXPECT_EQ(rounds->text, "20 / 20");
+  EXPECT_FALSE(engine::GameObject::find("Canvas/ReloadButton")) << "no cue while rounds are left";
+  auto* fire = object("Canvas/FireButton").getComponent<engine::ui::Button>();
+  for (int shot = 0; shot < 3; ++shot) {
+    fire->click();
+    run(0.12);
+  }
+  EXPECT_EQ(rounds->text, "17 / 20");
+  for (int shot = 3; shot < 20; ++shot) {
+    fire->click();
+    run(0.12);
+  }
+  EXPECT_EQ(rounds->text, "0 / 20");
+  ASSERT_TRUE(engine::GameObject::find("Canvas/ReloadButton")) << "the cue shows on an empty magazine";
+  const Rect cue = rectOf("Canvas/ReloadButton");
+  for (const char* other : {"Canvas/Rounds", "Canvas/Crosshair", "Canvas/KillText", "Canvas/HealthBar"})
+    EXPECT_FALSE(overlap(cue, rectOf(other))) << other;
+  tap("Canvas/ReloadButton");
+  EXPECT_EQ(rounds->text, "Reloading");
+  EXPECT_FALSE(engine::GameObject::find("Canvas/ReloadButton"));
+  run(1.1);
+  EXPECT_EQ(rounds->text, "20 / 20");
 }
 
 TEST_F(HudSceneTest, PauseAndResumeByTaps) {

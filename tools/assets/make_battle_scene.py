@@ -523,6 +523,17 @@ def battle_buttons():
     ]
 
 
+def ammo_counter():
+    """The rifle's rounds beside the medical kit; an empty magazine shows the
+    reload cue over the crosshair, where the player is looking."""
+    rounds = text("Rounds", "20 / 20", size=28, rt=rect((1, 0), (-130, 36), (160, 44)))
+    rounds["components"].append(comp("AmmoCounter", launcher=RIFLE, ref_roundsText="Canvas/Rounds",
+                                      ref_reloadCue="Canvas/ReloadButton"))
+    reload = button("ReloadButton", [bind(RIFLE, "RifleLauncher", "Reload")], label="Reload", active=False,
+                    rt=rect((0.5, 0.5), (0, -80), (200, 60)))
+    return [rounds, reload]
+
+
 TUTORIAL_PANEL_SECONDS = 0.5
 
 
@@ -565,6 +576,7 @@ def canvas():
         health_bar(),
         image("Crosshair", [0, 1, 0, 1], sprite="sprites/crosshair.png", rt=rect((0.5, 0.5), (0, 0), (64, 64))),
         *battle_buttons(),
+        *ammo_counter(),
         obj("Joysticks", [stretch()], joysticks(), active=False),
         helping_hand(),
         *tutorial_widgets(),
