@@ -14,6 +14,7 @@
 #include "audio/sound_controller.h"
 #include "audio/stage_sound_controller.h"
 #include "battle/ammo_counter.h"
+#include "battle/auto_pause.h"
 #include "battle/battle_controller.h"
 #include "battle/game_play_canvas_panel.h"
 #include "battle/game_play_ui.h"
@@ -118,6 +119,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<UI_Controller>();
   registry.add<Next_Level>();
   registry.add<AmmoCounter>();
+  registry.add<AutoPause>();
   registry.add<Tutorial_Game>();
   registry.add<ScreenFader>();
   registry.add<ScreenFadeControl>();

@@ -8,6 +8,7 @@
 #include "battle/tutorial_game.h"
 #include "core/game_controller.h"
 #include "core/keys.h"
+#include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/input/joystick.h"
 #include "platform/render/screen.h"
@@ -45,6 +46,19 @@ class HudSceneTest : public GameTest {
     input.touchDown(7, {r.x + r.width / 2, r.y + r.height / 2});
     frame();
     input.touchUp(7, {r.x + r.width / 2, r.y + r.height / 2});
+    frame();
+  }
+  // The tutorial skipped: the joysticks are out and the first wave comes.
+  void startFight() {
+    object("Tutorial").getComponent<Tutorial_Game>()->skipTutorials();
+    run(0.2);
+    ASSERT_TRUE(object("Canvas/Joysticks").activeSelf());
+  }
+  void pressBack() {
+    auto& input = world.service<engine::input::Input>();
+    input.setKey(engine::input::Key::Escape, true);
+    frame();
+    input.setKey(engine::input::Key::Escape, false);
     frame();
   }
   static bool overlap(const Rect& a, const Rect& b) {
@@ -140,6 +154,62 @@ TEST_F(HudSceneTest, PauseAndResumeByTaps) {
   run(0.2);
   EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_FALSE(engine::GameObject::find("Canvas/PauseDialog"));
+}
+
+TEST_F(HudSceneTest, TheBackKeyPausesTheFightAndInThePauseDialogResumesIt) {
+  startFight();
+  pressBack();
+  run(0.2);
+  ASSERT_EQ(engine::Time::timeScale(), 0);
+  ASSERT_TRUE(object("Canvas/PauseDialog").activeSelf());
+  EXPECT_FALSE(engine::GameObject::find("Canvas/Joysticks"));
+  pressBack();
+  run(0.2);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_FALSE(engine::GameObject::find("Canvas/PauseDialog"));
+  EXPECT_TRUE(engine::GameObject::find("Canvas/Joysticks")) << "fighting again";
+}
+
+TEST_F(HudSceneTest, GoingToTheBackgroundInTheFightOpensThePauseDialogBeforeTheGameIsHeldStill) {
+  startFight();
+  engine::Device::onSentToBackground().raise();  // between frames, as the window reports it
+  EXPECT_EQ(engine::Time::timeScale(), 0) << "no frame needed";
+  EXPECT_TRUE(object("Canvas/PauseDialog").activeSelf());
+  EXPECT_FALSE(engine::GameObject::find("Canvas/Joysticks"));
+  run(0.5);
+  EXPECT_TRUE(object("Canvas/PauseDialog").activeSelf()) << "coming back, the player finds the battle paused";
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+}
+
+// The tutorial and the result dialogs run their own flows: leaving them
+// alone keeps those flows as they are.
+TEST_F(HudSceneTest, NeitherTheBackKeyNorTheBackgroundPausesTheTutorialOrTheResultDialogs) {
+  enum class When { Tutorial, WinDialog, LossDialog };
+  struct Case {
+    const char* what;
+    When when;
+    bool background;  // else the back key
+  } cases[] = {{"back key in the tutorial", When::Tutorial, false},
+               {"background in the tutorial", When::Tutorial, true},
+               {"back key over the win dialog", When::WinDialog, false},
+               {"background over the win dialog", When::WinDialog, true},
+               {"background over the loss dialog", When::LossDialog, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(world.loadSceneNow("GamePlay"), std::nullopt);
+    engine::Time::setTimeScale(1);
+    run(0.1);
+    auto* hud = Game_Controller::Instance().ref_GamePlayCanvas.get();
+    if (c.when == When::WinDialog) hud->GameCompleted();
+    if (c.when == When::LossDialog) hud->GameFailed();
+    run(c.when == When::Tutorial ? 1.0 : 3.2);
+    const float timeScale = engine::Time::timeScale();
+    if (c.background) engine::Device::onSentToBackground().raise();
+    else pressBack();
+    run(0.3);
+    EXPECT_FALSE(engine::GameObject::find("Canvas/PauseDialog"));
+    EXPECT_EQ(engine::Time::timeScale(), timeScale);
+  }
 }
 
 TEST_F(HudSceneTest, HomeFromTheWinDialogShowsTheLoadingScreenAndAMissingMenuLeavesTheBattle) {

@@ -2,6 +2,7 @@
 // on screen (the crosshair's colour, the health bar's fill, the kill text)
 // checked on the pixels.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,6 +12,7 @@
 #include "battle/tutorial_game.h"
 #include "core/game_controller.h"
 #include "platform/core/random.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
@@ -124,6 +126,39 @@ TEST_F(BattlePixels, TheCrosshairsOpenMiddleLeavesADistantZombieUnderItInView) {
   EXPECT_TRUE(is(middle, bare.r, bare.g, bare.b)) << "the middle shows (" << int(middle.r) << ", " << int(middle.g)
                                                   << ", " << int(middle.b) << ") over the zombie's (" << int(bare.r)
                                                   << ", " << int(bare.g) << ", " << int(bare.b) << ")";
+}
+
+// Through the window's own event path, as the window system reports it.
+TEST_F(BattlePixels, AWindowThatLosesFocusInTheFightShowsThePauseDialogWhenThePlayerComesBack) {
+  REQUIRE_GL();
+  ASSERT_NO_FATAL_FAILURE(startBattle());
+  auto& window = *test::GlContext::get().window;
+  auto& input = world.service<engine::input::Input>();
+  const auto send = [&](Uint8 windowEvent) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = windowEvent;
+    SDL_PushEvent(&e);
+    window.pollEvents(&input);
+  };
+  window.pollEvents(&input);  // what the window system has said so far
+  send(SDL_WINDOWEVENT_FOCUS_LOST);
+  ASSERT_TRUE(window.inBackground());
+  send(SDL_WINDOWEVENT_FOCUS_GAINED);
+  ASSERT_FALSE(window.inBackground());
+  frame();
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  const DrawCommand* title = nullptr;
+  for (const DrawCommand& c : engine::GUI::commands())
+    if (c.kind == DrawCommand::Kind::Text && c.text == "Paused") title = &c;
+  ASSERT_TRUE(title) << "the pause dialog is drawn";
+  const DrawCommand shown = *title;
+  const Image frame = draw();
+  int inked = 0;
+  for (int y = static_cast<int>(shown.y); y < static_cast<int>(shown.y + shown.height); ++y)
+    for (int x = static_cast<int>(shown.x); x < static_cast<int>(shown.x + shown.width); ++x)
+      inked += frame.at(x, y).r > 200 && frame.at(x, y).g > 200 && frame.at(x, y).b > 200;
+  EXPECT_GT(inked, 60) << "\"Paused\" shows on screen";
 }
 
 TEST_F(BattlePixels, TheHealthBarShowsItsFillAndLosesItToAStrike) {

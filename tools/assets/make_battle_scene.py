@@ -569,6 +569,8 @@ def canvas():
              GameCompleteDialouge="Canvas/WinDialog", LoadingScreen="Canvas/LoadingScreen"),
         comp("UI_Controller"),
         comp("Next_Level"),
+        comp("AutoPause", ref_pauseButton="Canvas/PauseButton", ref_resumeButton="Canvas/PauseDialog/Panel/Resume",
+             ref_canvasPanel="Canvas"),
     ], [
         obj("DamageSplash", [stretch(), comp("Image", color=[0.8, 0, 0, 0.6], sprite="sprites/damage_splash.png"),
                              comp("DamageSplash", rf_imgs=["Canvas/DamageSplash"])], active=False),

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/device/device.h"
 #include "platform/log/log.h"
 #include "platform/render/screen.h"
 
@@ -108,6 +109,7 @@ void Window::handle(const SDL_Event& event, input::Input* input) {
 }
 
 void Window::handleWindowEvent(const SDL_Event& event, input::Input* input) {
+  const bool wasInBackground = inBackground();
   switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       updateScreenSize();
@@ -133,6 +135,7 @@ void Window::handleWindowEvent(const SDL_Event& event, input::Input* input) {
   // Fingers and keys held when the window went away never report their release.
   if (input) input->releaseAll();
   feed_.forgetTouches();
+  if (!wasInBackground) Device::onSentToBackground().raise();
 }
 
 void Window::updateScreenSize() {

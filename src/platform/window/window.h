@@ -33,7 +33,8 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   // Handles every pending event: input goes to `input` (may be null),
-  // resizes go to engine::Screen, focus and minimise change inBackground().
+  // resizes go to engine::Screen, focus and minimise change inBackground(),
+  // and going into the background raises Device::onSentToBackground().
   void pollEvents(input::Input* input);
   // Waits up to `milliseconds` for an event (used while in the background,
   // so a hidden game does not spin), then handles what came.
