@@ -13,6 +13,8 @@
 #include "core/game_controller.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"
+#include "platform/input/joystick.h"
+#include "platform/render/screen.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
@@ -159,6 +161,47 @@ TEST_F(BattlePixels, AWindowThatLosesFocusInTheFightShowsThePauseDialogWhenThePl
     for (int x = static_cast<int>(shown.x); x < static_cast<int>(shown.x + shown.width); ++x)
       inked += frame.at(x, y).r > 200 && frame.at(x, y).g > 200 && frame.at(x, y).b > 200;
   EXPECT_GT(inked, 60) << "\"Paused\" shows on screen";
+}
+
+// Every piece the HUD draws in the opening and in the fight (full-screen
+// layers and clear ones aside), and the joysticks at their rest places.
+TEST_F(BattlePixels, TheF3OverlayCoversNoHudPieceFromFourByThreeToTwentyOneByNine) {
+  REQUIRE_GL();
+  auto& renderer = *test::GlContext::get().renderer;
+  renderer.setOverlayText("60.0 fps  16.67 ms/frame\nlogic 1.00  physics 0.50  render 5.00 ms");
+  const auto overlaps = [](const DrawCommand& a, const DrawCommand& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  const auto checkAt = [&](const char* moment) {
+    for (auto [w, h] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2520, 1080}}) {
+      SCOPED_TRACE(testing::Message() << moment << " at " << w << " x " << h);
+      engine::Screen::setSize(w, h);
+      frame();
+      renderer.render(world);
+      const DrawCommand box = renderer.overlayBox();
+      std::vector<DrawCommand> pieces;
+      for (const DrawCommand& c : engine::GUI::commands())
+        if (c.color.a > 0 && !(c.width >= w / 2.0f && c.height >= h / 2.0f)) pieces.push_back(c);
+      std::vector<engine::input::Joystick*> sticks;
+      engine::input::Joystick::enabledJoysticks(sticks);
+      for (const engine::input::Joystick* stick : sticks)
+        if (const auto v = stick->view(); v.visible)
+          pieces.push_back({.x = v.baseCentre.x - v.radius, .y = v.baseCentre.y - v.radius, .width = 2 * v.radius,
+                            .height = 2 * v.radius});
+      ASSERT_GT(pieces.size(), 8u);
+      for (const DrawCommand& c : pieces)
+        EXPECT_FALSE(overlaps(box, c)) << "covers \"" << c.text << c.texture << "\" at " << c.x << ", " << c.y;
+    }
+    engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+  };
+  engine::Random::seed(5);
+  ASSERT_FALSE(world.loadSceneNow("GamePlay"));
+  run(2.0);
+  checkAt("the opening");
+  engine::GameObject::find("Tutorial")->getComponent<Tutorial_Game>()->skipTutorials();
+  run(1.0);
+  checkAt("the fight");
+  renderer.setOverlayText("");
 }
 
 TEST_F(BattlePixels, TheHealthBarShowsItsFillAndLosesItToAStrike) {

@@ -313,7 +313,7 @@ TEST_F(GlRendererTest, EnabledJoysticksDrawTheirRingAndKnobUnderTheGuiList) {
   EXPECT_TRUE(near(draw().at(static_cast<int>(v.knob.x) + 8, static_cast<int>(v.knob.y)), {0, 0, 255}, 0));
 }
 
-TEST_F(GlRendererTest, TheOverlayTextSitsOverEverythingAtTheTopLeftUntilCleared) {
+TEST_F(GlRendererTest, TheOverlayTextSitsOverEverythingOnTheLeftEdgeUntilCleared) {
   REQUIRE_GL();
   auto& renderer = *test::GlContext::get().renderer;
   const auto drawn = [&] {
@@ -323,15 +323,19 @@ TEST_F(GlRendererTest, TheOverlayTextSitsOverEverythingAtTheTopLeftUntilCleared)
   };
   renderer.setOverlayText("60.0 fps  16.67 ms/frame\nlogic 1.00  physics 0.50  render 5.00 ms");
   const Image with = drawn();
+  const auto box = renderer.overlayBox();
+  EXPECT_LT(box.x, 20);
+  EXPECT_NEAR(box.y, h() / 3.0f, 1) << "a third of the way down";
   renderer.setOverlayText("");
   const Image without = drawn();
-  EXPECT_LT(with.at(6, 6).r, 160) << "a dark box behind the figures, over the GUI";
+  const int cornerX = static_cast<int>(box.x) + 2, cornerY = static_cast<int>(box.y) + 2;
+  EXPECT_LT(with.at(cornerX, cornerY).r, 160) << "a dark box behind the figures, over the GUI";
   int yellow = 0;  // glyph pixels: the figures' pale yellow, partly covered at the edges
-  for (int y = 0; y < 60; ++y)
-    for (int x = 0; x < 340; ++x)
+  for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y)
+    for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x)
       if (const auto p = with.at(x, y); p.r > 200 && p.g > 200 && p.b < 170) ++yellow;
   EXPECT_GT(yellow, 100) << "the figures in their yellow";
-  EXPECT_TRUE(near(without.at(6, 6), {255, 255, 255}, 0));
+  EXPECT_TRUE(near(without.at(cornerX, cornerY), {255, 255, 255}, 0));
 }
 
 TEST_F(GlRendererTest, SteadyFramesDrawWithoutAllocating) {
