@@ -23,7 +23,13 @@ std::string roundsText(const engine::RifleLauncher& rifle) {
 // After every Update, so a shot or a reload of this frame already shows.
 void AmmoCounter::LateUpdate() {
   if (!launcher) return;
-  if (ref_roundsText) ref_roundsText->text = roundsText(*launcher);
-  const bool empty = launcher->roundsLeft() <= 0 && !launcher->reloading();
+  const int rounds = launcher->roundsLeft();
+  const bool reloading = launcher->reloading();
+  if (ref_roundsText && (rounds != shownRounds_ || reloading != shownReloading_)) {
+    ref_roundsText->text = roundsText(*launcher);
+    shownRounds_ = rounds;
+    shownReloading_ = reloading;
+  }
+  const bool empty = rounds <= 0 && !reloading;
   if (ref_reloadCue && ref_reloadCue->activeSelf() != empty) ref_reloadCue->setActive(empty);
 }

@@ -16,4 +16,8 @@ class AmmoCounter : public engine::Component {
   engine::Ref<engine::GameObject> ref_reloadCue;  // shown while the magazine is empty
 
   void LateUpdate() override;
+
+ private:
+  int shownRounds_ = -1;  // what the text shows now; -1 before the first frame
+  bool shownReloading_ = false;
 };
