@@ -21,6 +21,9 @@ struct WindowOptions {
   bool fullscreen = false;  // desktop-sized, borderless
   bool vsync = true;
   std::string title = "Grimfield";
+  // A recording (the screenshot runs): losing focus or being minimised
+  // changes nothing, so the frames it records are the ones a seed gives.
+  bool recording = false;
 };
 
 class Window {
@@ -63,6 +66,7 @@ class Window {
   bool focused_ = true;  // until told otherwise: Xvfb with no window manager never gives focus
   bool gles_ = false;
   bool vsync_ = false;
+  bool recording_ = false;
   input::SdlInputFeed feed_;
 };
 

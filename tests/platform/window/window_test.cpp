@@ -73,6 +73,23 @@ TEST_F(WindowTest, GoingIntoTheBackgroundTellsTheGameOncePerGoingAway) {
   engine::Device::onSentToBackground().remove(this);
 }
 
+TEST_F(WindowTest, ARecordingWindowStaysInTheForegroundWhateverTheWindowSystemSays) {
+  window.reset();
+  engine::WindowOptions options{320, 180, false, false, "test"};
+  options.recording = true;
+  window = engine::Window::open(options);
+  ASSERT_TRUE(window);
+  window->pollEvents(&input);
+  int told = 0;
+  engine::Device::onSentToBackground().add(this, [&] { ++told; });
+  for (Uint8 away : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+    push(away);
+    EXPECT_FALSE(window->inBackground());
+  }
+  EXPECT_EQ(told, 0);
+  engine::Device::onSentToBackground().remove(this);
+}
+
 TEST_F(WindowTest, ClosingTheWindowAsksTheLoopToEnd) {
   EXPECT_FALSE(window->closeRequested());
   SDL_Event quit{};
