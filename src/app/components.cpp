@@ -11,6 +11,7 @@
 #include "app/autoplay.h"
 #include "app/menu_autoplay.h"
 #include "app/loop_monitor.h"
+#include "app/unsaved_progress_banner.h"
 #include "audio/scene_sounds.h"
 #include "audio/sound_controller.h"
 #include "audio/stage_sound_controller.h"
@@ -185,6 +186,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<LoopMonitor>();
   registry.add<AutoPlayer>();
   registry.add<MenuAutoPlayer>();
+  registry.add<UnsavedProgressBanner>();
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "app/ad_stand_in.h"
 #include "app/autoplay.h"
 #include "app/components.h"
+#include "app/data_dir_lock.h"
 #include "app/menu_autoplay.h"
+#include "app/unsaved_progress_banner.h"
 #include "app/window_loop.h"
 #include "core/game_controller.h"
 #include "platform/audio/audio.h"
@@ -25,9 +27,14 @@ std::atomic<bool> g_stopSignal{false};
 
 void onStopSignal(int) { g_stopSignal = true; }
 
+// The log of this run and of the three before it.
+constexpr int kKeptOldLogs = 3;
+
 void prepareLog(const Options& options, const std::filesystem::path& dataDir) {
   engine::log::setLevel(options.dev ? engine::log::Level::Debug : engine::log::Level::Info);
-  engine::log::setFile(dataDir / "grimfield.log");
+  const std::filesystem::path file = dataDir / "grimfield.log";
+  engine::log::rotateFiles(file, kKeptOldLogs);
+  engine::log::setFile(file);
 }
 
 void seedRandomness(const Options& options) {
@@ -66,10 +73,22 @@ void addAutoplay(const Options& options, engine::World& world) {
   bot.addComponent<MenuAutoPlayer>();
 }
 
+void addUnsavedProgressBanner(engine::World& world) {
+  engine::GameObject& holder = world.createObject("-UnsavedProgressBanner");
+  world.dontDestroyOnLoad(holder);
+  holder.addComponent<UnsavedProgressBanner>();
+}
+
 }  // namespace
 
 int runGame(const Options& options) {
   const std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+  // Before the log: the log file and the store belong to the copy that holds the lock.
+  DataDirLock lock;
+  if (std::optional<std::string> refusal = lock.acquire(dataDir)) {
+    engine::log::error("cannot start: ", *refusal);
+    return 1;
+  }
   prepareLog(options, dataDir);
   engine::Device::setDevMode(options.dev);
   engine::Device::clearQuitRequest();
@@ -88,6 +107,7 @@ int runGame(const Options& options) {
     world.addHook(engine::FramePhase::FrameEnd, [] { engine::Prefs::commit(); });
     Game_Controller::Instance().selected_Level = options.level;
     addAutoplay(options, world);
+    addUnsavedProgressBanner(world);
     std::unique_ptr<WindowLoop> window;
     if (!options.headless && !(window = WindowLoop::open(options, world))) status = 1;
     else if (window) engine::net::setOpensBrowser(true);
