@@ -74,9 +74,8 @@ void LaserScript::showDot(bool visible) {
 void LaserScript::aimAtCrosshair() {
   engine::Camera* camera = engine::Camera::main();
   if (!camera) return;
-  const engine::Ray centre = camera->viewportPointToRay({0.5f, 0.5f, 0});
-  const auto hit = engine::Physics::raycast(centre);
-  const engine::Vec3 target = hit ? hit->point : centre.point(rayDistance);
+  const auto hit = centreOfScreenHit();
+  const engine::Vec3 target = hit ? hit->point : camera->viewportPointToRay({0.5f, 0.5f, 0}).point(rayDistance);
   const engine::Vec3 towards = target - transform().position();
   if (glm::length(towards) > kMinAimDistance) transform().setRotation(engine::lookRotation(towards));
 }

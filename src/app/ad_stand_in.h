@@ -12,8 +12,8 @@
 namespace app {
 
 struct AdStandInChoice {
-  bool dev = false;        // --dev
-  bool window = false;     // a window, not headless
+  bool dev = false;           // --dev
+  bool window = false;        // a window, not headless
   bool placeholders = false;  // the file's "standIn.placeholders"
 };
 
