@@ -15,6 +15,8 @@
 #include "audio/scene_sounds.h"
 #include "audio/sound_controller.h"
 #include "audio/stage_sound_controller.h"
+#include "battle/ammo_counter.h"
+#include "battle/auto_pause.h"
 #include "battle/battle_controller.h"
 #include "battle/game_play_canvas_panel.h"
 #include "battle/game_play_ui.h"
@@ -139,6 +141,8 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<UI_helpingHand>();
   registry.add<UI_Controller>();
   registry.add<Next_Level>();
+  registry.add<AmmoCounter>();
+  registry.add<AutoPause>();
   registry.add<Tutorial_Game>();
   registry.add<ScreenFader>();
   registry.add<ScreenFadeControl>();

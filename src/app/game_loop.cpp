@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 
+#include "app/ad_stand_in.h"
 #include "app/autoplay.h"
 #include "app/components.h"
 #include "app/data_dir_lock.h"
@@ -11,7 +12,6 @@
 #include "app/window_loop.h"
 #include "core/game_controller.h"
 #include "core/game_services_config.h"
-#include "platform/ads/ads.h"
 #include "platform/audio/audio.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
@@ -81,15 +81,6 @@ void addUnsavedProgressBanner(engine::World& world) {
   holder.addComponent<UnsavedProgressBanner>();
 }
 
-// With a window the local ad networks show their placeholders (and wait
-// for a tap to close); headless they stay invisible and close by themselves.
-void showAdPlaceholders(engine::World& world) {
-  auto& ads = world.service<engine::ads::AdsService>();
-  engine::ads::AdsSettings settings = ads.settings();
-  settings.drawOverlay = true;
-  ads.configure(std::move(settings));
-}
-
 // The local game-services provider keeps its own file beside the store.
 std::unique_ptr<engine::gameservices::Provider> openGameServices(const std::filesystem::path& dataDir) {
   auto provider = engine::gameservices::Provider::openFile(dataDir / "gameservices.db");
@@ -133,10 +124,8 @@ int runGame(const Options& options) {
     addUnsavedProgressBanner(world);
     std::unique_ptr<WindowLoop> window;
     if (!options.headless && !(window = WindowLoop::open(options, world))) status = 1;
-    else if (window) {
-      showAdPlaceholders(world);
-      engine::net::setOpensBrowser(true);
-    }
+    else if (window) engine::net::setOpensBrowser(true);
+    configureAdStandIn(world, options.dev, window != nullptr);
     if (status != 0) {
       // no window: nothing to run
     } else if (auto error = world.loadSceneNow(options.scene)) {
