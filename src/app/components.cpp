@@ -35,6 +35,8 @@
 #include "menus/screens/exit_screen.h"
 #include "menus/screens/free_coins_offer.h"
 #include "menus/screens/in_app_purchases.h"
+#include "menus/screens/language_handler.h"
+#include "menus/screens/localized_text.h"
 #include "menus/screens/level_selection_ui.h"
 #include "menus/screens/main_menu_ui.h"
 #include "menus/screens/mission_selection_ui.h"
@@ -44,6 +46,7 @@
 #include "menus/screens/top_bar_ui.h"
 #include "menus/screens/ui_input_field.h"
 #include "menus/screens/ui_screens.h"
+#include "menus/screens/ui_theme.h"
 #include "menus/screens/weapons_screen.h"
 #include "menus/screens/loading_scene.h"
 #include "menus/screens/store_inventroy.h"
@@ -187,6 +190,10 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<Weapons_Screen>();
   registry.add<FreeCoinsOffer>();
   registry.add<Daily_Reward>();
+  registry.add<UI_Theme>();
+  registry.add<Text_Handler>();
+  registry.add<Buttons_Handler>();
+  registry.add<Language_Handler>();
   // services
   registry.add<AdsManager>();
   registry.add<GooglePlayGameServicesController>();
