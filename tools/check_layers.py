@@ -25,7 +25,7 @@ LAYERS = [
     ["platform/input"],
     ["platform/render"],
     ["platform/ui", "platform/ads"],
-    ["platform/weapons", "platform/window"],
+    ["platform/weapons", "platform/window", "platform/gameservices"],
     # the game
     ["core"],
     ["audio"],

@@ -320,7 +320,8 @@ FramePhase phaseOf(FrameHook hook) {
     case UiDraw: return FramePhase::BeforeGui;
     case AdsOverlay: return FramePhase::Render;
     case AudioUpdate:
-    case StoreCommit: return FramePhase::FrameEnd;
+    case StoreCommit:
+    case GameServicesUpdate: return FramePhase::FrameEnd;
   }
   return FramePhase::FrameEnd;
 }

@@ -16,7 +16,7 @@
 //   9. destruction  delayed destructions that are due, then every destruction
 //                   requested this frame (OnDisable, OnDestroy, freed)
 //  10. scene swap   a requested scene load takes effect
-//  11. FrameEnd hooks (audio, then the preference store commits)
+//  11. FrameEnd hooks (audio, the preference store commits, game services)
 // The hooks of each phase, and their order within it, are FrameHook's.
 // The world sets itself as World::current() while it exists.
 
@@ -64,6 +64,7 @@ enum class FrameHook : std::uint8_t {
   // FrameEnd, after destruction and the scene swap
   AudioUpdate,
   StoreCommit,
+  GameServicesUpdate,  // the game-services provider's replies, on real time
 };
 FramePhase phaseOf(FrameHook hook);
 

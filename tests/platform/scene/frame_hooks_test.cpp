@@ -28,7 +28,7 @@ const std::vector<Slot> kFrameOrder = {
     {FrameHook::PhysicsStep, "PhysicsStep"}, {FrameHook::GuiPass, "GuiPass"},
     {FrameHook::JoystickDraw, "JoystickDraw"}, {FrameHook::UiDraw, "UiDraw"},
     {FrameHook::AdsOverlay, "AdsOverlay"}, {FrameHook::AudioUpdate, "AudioUpdate"},
-    {FrameHook::StoreCommit, "StoreCommit"},
+    {FrameHook::StoreCommit, "StoreCommit"}, {FrameHook::GameServicesUpdate, "GameServicesUpdate"},
 };
 
 Names names(const std::vector<Slot>& slots) {
