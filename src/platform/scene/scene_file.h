@@ -28,7 +28,10 @@ class GameObject;
 
 namespace scene_file {
 
-// The parsed file, or a LoadError naming the file, line, column and reason.
+// The parsed text (comments allowed), or a LoadError naming `name`, the
+// JSON path, line, column and reason.
+nlohmann::json parseText(std::string_view text, std::string_view name);
+// The same for a file.
 nlohmann::json readJson(const std::filesystem::path& file);
 
 // Builds detached objects (no hooks run), resolving references at the end.

@@ -11,6 +11,7 @@
 
 namespace engine {
 class GameObject;
+class LoadContext;
 }
 
 namespace engine::ui {
@@ -21,6 +22,10 @@ struct ClickBinding {
   std::string component;  // class name, a base class name works too
   std::string operation;
   Value argument;         // none, or a number, string or boolean from the scene
+
+  // When its file is read: the target must hold the component and the
+  // component the operation, or the file is refused.
+  static void checkLoaded(const ClickBinding& binding, LoadContext& ctx);
 };
 
 // Calls each binding in order. A binding with no argument of its own gets
