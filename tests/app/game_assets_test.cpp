@@ -11,8 +11,6 @@
 
 #include "app/components.h"
 #include "platform/core/json_parse.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/load_context.h"
 #include "platform/scene/scene_file.h"
 #include "platform/scene/world.h"
 
@@ -36,13 +34,7 @@ class GameAssets : public testing::Test {
   // Builds the scene from `text` as a load would, without making it live;
   // the refusal, or empty.
   std::string build(const std::string& text, const fs::path& file) {
-    try {
-      engine::LoadContext ctx(file.string(), &world.templates());
-      engine::scene_file::buildScene(engine::scene_file::parseText(text, file.string()), ctx);
-    } catch (const engine::LoadError& e) {
-      return e.what();
-    }
-    return {};
+    return engine::scene_file::checkSceneText(text, file.string(), world.templates());
   }
 
   engine::World world{engine::WorldOptions{kAssets}};

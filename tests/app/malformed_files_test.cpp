@@ -116,24 +116,31 @@ const Hostile kHostiles[] = {
     {"NotUtf8", [](const Loader&) { return std::string("\"caf\xC3\x28 \xFF\""); }, "ill-formed UTF-8", true},
 };
 
-class MalformedFile : public testing::TestWithParam<std::tuple<Loader, Hostile>> {
+// A fresh assets folder of hostile files.
+class HostileAssets : public testing::Test {
  protected:
-  MalformedFile() { app::registerComponents(); }
-  ~MalformedFile() override {
+  HostileAssets() { app::registerComponents(); }
+  ~HostileAssets() override {
     engine::Localization::load(fs::path(GRIMFIELD_ASSETS_DIR) / "text");
     fs::remove_all(assets_);
+  }
+  fs::path write(const std::string& name, const std::string& text) {
+    const fs::path file = assets_ / name;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
   }
 
   const fs::path assets_ = fs::temp_directory_path() / ("grimfield-malformed-" + std::to_string(::getpid()));
 };
 
+class MalformedFile : public HostileAssets, public testing::WithParamInterface<std::tuple<Loader, Hostile>> {};
+
 TEST_P(MalformedFile, IsRefusedWithFileJsonPathAndReasonAndTheProcessGoesOn) {
   const auto& [loader, hostile] = GetParam();
-  const fs::path file = assets_ / loader.file;
-  fs::create_directories(file.parent_path());
   std::string text = loader.around;
   text.replace(text.find('@'), 1, hostile.value(loader));
-  std::ofstream(file, std::ios::binary) << text;
+  const fs::path file = write(loader.file, text);
 
   engine::World world{engine::WorldOptions{assets_}};
   const Refusal said = loader.load(world, assets_);
@@ -147,6 +154,27 @@ std::string caseName(const testing::TestParamInfo<std::tuple<Loader, Hostile>>& 
   std::string kind = std::get<0>(info.param).kind;
   std::erase(kind, ' ');
   return kind + "_" + std::get<1>(info.param).name;
+}
+
+// Each file stays within the JSON depth, but copies of templates inside
+// templates nest on: the objects' depth is bounded across them.
+TEST_F(HostileAssets, ObjectsNestedThroughTemplateCopiesAreBoundedToo) {
+  auto nested = [](int levels, const std::string& innermost) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "a", "children": [)";
+    text += innermost;
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+  };
+  write("templates/Inner.json", nested(40, R"({"name": "core"})"));
+  write("templates/Outer.json", nested(40, R"({"template": "Inner"})"));
+  write("scenes/Deep.json", R"({"objects": [{"template": "Outer"}]})");
+
+  engine::World world{engine::WorldOptions{assets_}};
+  const auto refusal = world.loadSceneNow("Deep");
+  ASSERT_TRUE(refusal.has_value()) << "the scene was built";
+  EXPECT_NE(refusal->find("objects nest more than 64 levels deep"), std::string::npos) << *refusal;
+  EXPECT_EQ(world.activeScene().name(), "Untitled");
 }
 
 INSTANTIATE_TEST_SUITE_P(Loaders, MalformedFile, testing::Combine(testing::ValuesIn(kLoaders), testing::ValuesIn(kHostiles)),

@@ -217,6 +217,29 @@ std::unique_ptr<GameObject> buildTemplate(const json& root, LoadContext& ctx) {
   return o;
 }
 
+namespace {
+
+template <class Build>
+std::string checkText(std::string_view text, std::string_view name, TemplateLibrary& templates, Build build) {
+  try {
+    LoadContext ctx(std::string(name), &templates);
+    build(parseText(text, name), ctx);
+  } catch (const LoadError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string checkSceneText(std::string_view text, std::string_view name, TemplateLibrary& templates) {
+  return checkText(text, name, templates, [](const json& doc, LoadContext& ctx) { buildScene(doc, ctx); });
+}
+
+std::string checkTemplateText(std::string_view text, std::string_view name, TemplateLibrary& templates) {
+  return checkText(text, name, templates, [](const json& doc, LoadContext& ctx) { buildTemplate(doc, ctx); });
+}
+
 bool isPlainName(std::string_view name) {
   if (name.empty() || name.size() > 200 || name.front() == '.') return false;
   return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;

@@ -38,6 +38,12 @@ nlohmann::json readJson(const std::filesystem::path& file);
 std::vector<std::unique_ptr<GameObject>> buildScene(const nlohmann::json& doc, LoadContext& ctx);
 std::unique_ptr<GameObject> buildTemplate(const nlohmann::json& root, LoadContext& ctx);
 
+// A scene or template file's text built against `templates` (detached, no
+// hooks run) and thrown away: the refusal with file, JSON path and reason,
+// or empty. Never throws. For tools, tests and fuzzing.
+std::string checkSceneText(std::string_view text, std::string_view name, TemplateLibrary& templates);
+std::string checkTemplateText(std::string_view text, std::string_view name, TemplateLibrary& templates);
+
 // Scene and template names are plain file names: no folders, no dots in front.
 bool isPlainName(std::string_view name);
 
