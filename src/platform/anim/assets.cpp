@@ -47,16 +47,24 @@ std::shared_ptr<const AnimatorGraph> readGraphText(std::string_view text, std::s
 
 namespace {
 
-template <class T, class Read>
-std::shared_ptr<const T> requireAsset(std::string_view folder, std::string_view kind, std::string_view name, Read read,
-                                      LoadContext& ctx) {
-  std::string error;
-  std::shared_ptr<const T> loaded;
+// <assets>/<folder>/<name>.json read and checked, or null with the reason.
+template <class Read>
+auto readAsset(const std::filesystem::path& assets, std::string_view folder, std::string_view name, Read read,
+               std::string& error) -> decltype(read(std::string_view(), std::string_view(), name, error)) {
+  if (!scene_file::isPlainName(name)) {
+    error = "\"" + std::string(name) + "\" is not a plain file name";
+    return nullptr;
+  }
+  const std::filesystem::path file = assets / folder / (std::string(name) + ".json");
+  const std::optional<std::string> text = json_parse::readText(file, error);
+  return text ? read(*text, file.string(), name, error) : nullptr;
+}
+
+template <class Read>
+auto requireAsset(std::string_view folder, std::string_view kind, std::string_view name, Read read, LoadContext& ctx) {
   if (ctx.assetsDir().empty()) ctx.fail(std::string(kind) + "s cannot be named here");
-  const std::filesystem::path file = ctx.assetsDir() / folder / (std::string(name) + ".json");
-  if (!scene_file::isPlainName(name)) error = "not a plain file name";
-  else if (const std::optional<std::string> text = json_parse::readText(file, error))
-    loaded = read(*text, file.string(), name, error);
+  std::string error;
+  auto loaded = readAsset(ctx.assetsDir(), folder, name, read, error);
   if (!loaded) ctx.fail(std::string(kind) + " \"" + std::string(name) + "\" cannot be used: " + error);
   return loaded;
 }
@@ -64,11 +72,11 @@ std::shared_ptr<const T> requireAsset(std::string_view folder, std::string_view 
 }  // namespace
 
 void requireClip(std::string_view name, LoadContext& ctx) {
-  requireAsset<AnimationClip>("clips", "clip", name, readClipText, ctx);
+  requireAsset("clips", "clip", name, readClipText, ctx);
 }
 
 void requireGraph(std::string_view name, LoadContext& ctx) {
-  const auto graph = requireAsset<AnimatorGraph>("animators", "animator graph", name, readGraphText, ctx);
+  const auto graph = requireAsset("animators", "animator graph", name, readGraphText, ctx);
   for (const auto& state : graph->states)
     if (!state.clip.empty()) requireClip(state.clip, ctx);
 }
@@ -77,12 +85,8 @@ template <class T, class Read>
 std::shared_ptr<const T> AnimationAssets::get(Cache<T>& cache, std::string_view folder, std::string_view name,
                                               Read read) {
   if (auto it = cache.find(name); it != cache.end()) return it->second;
-  const std::filesystem::path file = assetsDir_ / folder / (std::string(name) + ".json");
-  std::shared_ptr<const T> loaded;
   std::string error;
-  if (!scene_file::isPlainName(name)) error = "\"" + std::string(name) + "\" is not a plain file name";
-  else if (const std::optional<std::string> text = json_parse::readText(file, error))
-    loaded = read(*text, file.string(), name, error);
+  std::shared_ptr<const T> loaded = readAsset(assetsDir_, folder, name, read, error);
   if (!loaded) log::error("refused ", folder, " asset \"", name, "\": ", error);
   cache.emplace(std::string(name), loaded);
   return loaded;
