@@ -142,6 +142,10 @@ TEST(Executable, AutoplayWinsALevelOneBattleAndTheIdleBotLosesIt) {
     EXPECT_EQ(storedInt(dir / "prefs.db", "Gold"), c.gold);
     EXPECT_EQ(storedInt(dir / "prefs.db", "Mission1Levels"), c.mission1Levels);
     EXPECT_GE(storedInt(dir / "prefs.db", "Score"), 0) << "the battle stores its score when it ends";
+    std::ifstream log(dir / "grimfield.log");
+    std::stringstream logged;
+    logged << log.rdbuf();
+    EXPECT_NE(logged.str().find(std::string("battle over: ") + c.summary), std::string::npos) << "the summary in the log file";
     fs::remove_all(dir);
   }
 }
@@ -190,5 +194,22 @@ TEST(Executable, AScreenshotTheRunEndsBeforeFailsTheRun) {
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("screenshot at game time 5 s not taken"), std::string::npos) << run.output;
   EXPECT_FALSE(fs::exists(dir / "late.png"));
+  fs::remove_all(dir);
+}
+
+TEST(Executable, AutoplayFromTheSplashWinsALevelThroughTheMenusAndComesBackToTheMainMenu) {
+  const fs::path dir = freshDir("menus");
+  const RunResult run = runGrimfield("--headless --autoplay --seed 7 --seconds 50 --data-dir " + dir.string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::size_t splash = run.output.find("scene \"Splash\" loaded");
+  const std::size_t menu = run.output.find("scene \"Main_MenuS\" loaded");
+  const std::size_t battle = run.output.find("scene \"GamePlay\" loaded");
+  const std::size_t won = run.output.find("battle over: result won");
+  const std::size_t home = run.output.find("scene \"Main_MenuS\" loaded", won);
+  ASSERT_NE(home, std::string::npos) << run.output;
+  EXPECT_TRUE(splash < menu && menu < battle && battle < won) << run.output;
+  EXPECT_NE(run.output.find("menus: Gold 45, open levels 2 1 1 1 1"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+  EXPECT_EQ(storedInt(dir / "prefs.db", "Mission1Levels"), 2);
   fs::remove_all(dir);
 }
