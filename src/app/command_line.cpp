@@ -196,13 +196,17 @@ std::string usage() {
          "                    repeat the pair for more frames. The run then steps a\n"
          "                    fixed 1/60 s per frame and ends after the last one.\n"
          "                    Works under xvfb-run and with SDL_VIDEODRIVER=offscreen.\n"
-         "  --dev             development mode: debug lines in the log\n"
+         "  --dev             development mode: debug lines in the log, and the ad\n"
+         "                    stand-in's placeholders and timings\n"
          "  --help            show this text\n"
          "In the window: F3 shows frames per second and milliseconds per frame.\n";
 }
 
 std::filesystem::path defaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "grimfield";
+  // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base
+  // directory rules say: it would put the store wherever the game starts.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && std::filesystem::path(xdg).is_absolute())
+    return std::filesystem::path(xdg) / "grimfield";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "grimfield";
   return std::filesystem::current_path() / "grimfield-data";

@@ -3,15 +3,19 @@
 #include <atomic>
 #include <csignal>
 
+#include "app/ad_stand_in.h"
 #include "app/autoplay.h"
 #include "app/components.h"
+#include "app/data_dir_lock.h"
 #include "app/menu_autoplay.h"
+#include "app/unsaved_progress_banner.h"
 #include "app/window_loop.h"
 #include "core/game_controller.h"
-#include "platform/ads/ads.h"
+#include "core/game_services_config.h"
 #include "platform/audio/audio.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
+#include "platform/gameservices/gameservices.h"
 #include "platform/log/log.h"
 #include "platform/net/links.h"
 #include "platform/scene/world.h"
@@ -25,9 +29,14 @@ std::atomic<bool> g_stopSignal{false};
 
 void onStopSignal(int) { g_stopSignal = true; }
 
+// The log of this run and of the three before it.
+constexpr int kKeptOldLogs = 3;
+
 void prepareLog(const Options& options, const std::filesystem::path& dataDir) {
   engine::log::setLevel(options.dev ? engine::log::Level::Debug : engine::log::Level::Info);
-  engine::log::setFile(dataDir / "grimfield.log");
+  const std::filesystem::path file = dataDir / "grimfield.log";
+  engine::log::rotateFiles(file, kKeptOldLogs);
+  engine::log::setFile(file);
 }
 
 void seedRandomness(const Options& options) {
@@ -66,19 +75,30 @@ void addAutoplay(const Options& options, engine::World& world) {
   bot.addComponent<MenuAutoPlayer>();
 }
 
-// With a window the local ad networks show their placeholders (and wait
-// for a tap to close); headless they stay invisible and close by themselves.
-void showAdPlaceholders(engine::World& world) {
-  auto& ads = world.service<engine::ads::AdsService>();
-  engine::ads::AdsSettings settings = ads.settings();
-  settings.drawOverlay = true;
-  ads.configure(std::move(settings));
+void addUnsavedProgressBanner(engine::World& world) {
+  engine::GameObject& holder = world.createObject("-UnsavedProgressBanner");
+  world.dontDestroyOnLoad(holder);
+  holder.addComponent<UnsavedProgressBanner>();
+}
+
+// The local game-services provider keeps its own file beside the store.
+std::unique_ptr<engine::gameservices::Provider> openGameServices(const std::filesystem::path& dataDir) {
+  auto provider = engine::gameservices::Provider::openFile(dataDir / "gameservices.db");
+  if (provider) provider->configure(game_config::gameServices().provider);
+  engine::gameservices::Provider::use(provider.get());
+  return provider;
 }
 
 }  // namespace
 
 int runGame(const Options& options) {
   const std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+  // Before the log: the log file and the store belong to the copy that holds the lock.
+  DataDirLock lock;
+  if (std::optional<std::string> refusal = lock.acquire(dataDir)) {
+    engine::log::error("cannot start: ", *refusal);
+    return 1;
+  }
   prepareLog(options, dataDir);
   engine::Device::setDevMode(options.dev);
   engine::Device::clearQuitRequest();
@@ -88,6 +108,7 @@ int runGame(const Options& options) {
 
   auto store = engine::openPrefStore(dataDir / "prefs.db");
   engine::Prefs::use(store.get());
+  auto gameServices = openGameServices(dataDir);
   registerComponents();
   engine::Audio::useSoundDevice(!options.headless);
 
@@ -95,14 +116,16 @@ int runGame(const Options& options) {
   {
     engine::World world;
     world.addHook(engine::FramePhase::FrameEnd, [] { engine::Prefs::commit(); });
+    world.addHook(engine::FramePhase::FrameEnd, [&world, &gameServices] {
+      if (gameServices) gameServices->update(world.clock().realtimeSinceStartup());
+    });
     Game_Controller::Instance().selected_Level = options.level;
     addAutoplay(options, world);
+    addUnsavedProgressBanner(world);
     std::unique_ptr<WindowLoop> window;
     if (!options.headless && !(window = WindowLoop::open(options, world))) status = 1;
-    else if (window) {
-      showAdPlaceholders(world);
-      engine::net::setOpensBrowser(true);
-    }
+    else if (window) engine::net::setOpensBrowser(true);
+    configureAdStandIn(world, options.dev, window != nullptr);
     if (status != 0) {
       // no window: nothing to run
     } else if (auto error = world.loadSceneNow(options.scene)) {
@@ -117,6 +140,7 @@ int runGame(const Options& options) {
   // Whatever the last frame and the teardown wrote reaches the file.
   engine::Prefs::commit();
   engine::Prefs::use(nullptr);
+  engine::gameservices::Provider::use(nullptr);
   return status;
 }
 
