@@ -4,6 +4,7 @@
 #include "actors/body_hits.h"
 #include "actors/damage_feedback.h"
 #include "actors/enemy_controller.h"
+#include "actors/enemy_markers.h"
 #include "actors/movement_controls.h"
 #include "actors/player_controller.h"
 #include "actors/shader_change.h"
@@ -84,6 +85,7 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::CapsuleCollider>();
   registry.add<engine::Rigidbody>();
   registry.add<engine::NavMeshSurface>();
+  registry.add<engine::NavMeshModifier>();
   registry.add<engine::NavMeshAgent>();
   registry.add<engine::ClipPlayer>();
   registry.add<engine::Animator>();
@@ -157,6 +159,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<Player_Controller>();
   registry.add<Camera_CrossAlerter>();
   registry.add<Crosshair_e>();
+  registry.add<EnemyMarkers>();
   registry.add<LaserScript>();
   registry.add<DamageSplash>();
   registry.add<Bullet>();

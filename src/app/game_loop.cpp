@@ -17,6 +17,7 @@
 #include "platform/device/device.h"
 #include "platform/gameservices/gameservices.h"
 #include "platform/log/log.h"
+#include "platform/nav/nav.h"
 #include "platform/net/links.h"
 #include "platform/scene/world.h"
 #include "platform/store/prefs.h"
@@ -120,6 +121,9 @@ int runGame(const Options& options) {
       if (gameServices) gameServices->update(world.clock().realtimeSinceStartup());
     });
     Game_Controller::Instance().selected_Level = options.level;
+    // Made before the first scene, so each scene's navigation mesh is read
+    // (or baked) as the scene loads, not at its first spawn mid-battle.
+    world.service<engine::NavWorld>();
     addAutoplay(options, world);
     addUnsavedProgressBanner(world);
     std::unique_ptr<WindowLoop> window;
