@@ -1,5 +1,9 @@
 #include "platform/render/image_file.h"
 
+#include <climits>
+#include <cstdint>
+#include <map>
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -27,6 +31,44 @@ ImageResult readImage(const std::filesystem::path& file) {
   result.image.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   stbi_image_free(pixels);
   return result;
+}
+
+ImageResult decodeImage(std::string_view bytes, std::string_view what) {
+  ImageResult result;
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = bytes.size() > static_cast<std::size_t>(INT32_MAX)
+                        ? nullptr
+                        : stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                                &w, &h, &channels, 4);
+  if (!pixels) {
+    result.error = std::string(what) + " is not a picture: " +
+                   (stbi_failure_reason() ? stbi_failure_reason() : "unknown reason");
+    return result;
+  }
+  result.image.width = w;
+  result.image.height = h;
+  result.image.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  stbi_image_free(pixels);
+  return result;
+}
+
+namespace {
+std::map<std::string, Image, std::less<>>& runtimeImages() {
+  static std::map<std::string, Image, std::less<>> images;
+  return images;
+}
+}  // namespace
+
+std::string addRuntimeImage(Image image) {
+  static int next = 0;
+  std::string name = "runtime/image-" + std::to_string(++next);
+  runtimeImages().emplace(name, std::move(image));
+  return name;
+}
+
+const Image* runtimeImage(std::string_view name) {
+  auto it = runtimeImages().find(name);
+  return it == runtimeImages().end() ? nullptr : &it->second;
 }
 
 std::string writePng(const std::filesystem::path& file, const Image& image) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::render {
@@ -25,6 +26,15 @@ struct ImageResult {
   std::string error;  // empty when it worked
 };
 ImageResult readImage(const std::filesystem::path& file);
+// Decodes a picture (PNG, JPEG, ...) held in memory; `what` names it in errors.
+ImageResult decodeImage(std::string_view bytes, std::string_view what);
+
+// Pictures made at run time (a downloaded banner), drawn as sprites under
+// the name given here ("runtime/..."), instead of a file under assets/.
+// Each name is new, so a texture made from an earlier one never shows stale.
+std::string addRuntimeImage(Image image);
+// The picture of a runtime name, or null.
+const Image* runtimeImage(std::string_view name);
 // Empty string when written; otherwise what went wrong.
 std::string writePng(const std::filesystem::path& file, const Image& image);
 // Turns rows upside down (GL's rows start at the bottom).
