@@ -73,6 +73,7 @@
 #include "platform/weapons/first_person_kit.h"
 #include "platform/weapons/rifle_kit.h"
 #include "services/ads_manager.h"
+#include "services/cross_promotion.h"
 #include "services/game_services_controller.h"
 
 namespace app {
@@ -197,6 +198,8 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   // services
   registry.add<AdsManager>();
   registry.add<GooglePlayGameServicesController>();
+  registry.add<WebTextFileChecker>();
+  registry.add<ChartCall>();
   registry.add<Ad>();
   // app
   registry.add<LoopMonitor>();

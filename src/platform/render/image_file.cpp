@@ -1,5 +1,9 @@
 #include "platform/render/image_file.h"
 
+#include <climits>
+#include <cstdint>
+#include <map>
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -48,6 +52,25 @@ ImageResult readImage(const std::filesystem::path& file) {
   if (!in) return {{}, "image " + file.string() + " cannot be read: " + std::strerror(errno)};
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   return readImageBytes(bytes, file.string());
+}
+
+namespace {
+std::map<std::string, Image, std::less<>>& runtimeImages() {
+  static std::map<std::string, Image, std::less<>> images;
+  return images;
+}
+}  // namespace
+
+std::string addRuntimeImage(Image image) {
+  static int next = 0;
+  std::string name = "runtime/image-" + std::to_string(++next);
+  runtimeImages().emplace(name, std::move(image));
+  return name;
+}
+
+const Image* runtimeImage(std::string_view name) {
+  auto it = runtimeImages().find(name);
+  return it == runtimeImages().end() ? nullptr : &it->second;
 }
 
 std::string writePng(const std::filesystem::path& file, const Image& image) {
