@@ -5,6 +5,7 @@
 
 #include "app/autoplay.h"
 #include "app/components.h"
+#include "app/menu_autoplay.h"
 #include "app/window_loop.h"
 #include "core/game_controller.h"
 #include "platform/ads/ads.h"
@@ -49,11 +50,19 @@ int runFrames(const Options& options, engine::World& world, WindowLoop* window) 
   return 0;
 }
 
+// Started at the splash or the menu, the bot goes through the menus and
+// plays battle after battle; started in a battle, it plays that one and ends the run.
+bool startsInMenus(const Options& options) { return options.scene == "Splash" || options.scene == "Main_MenuS"; }
+
 void addAutoplay(const Options& options, engine::World& world) {
   if (options.autoplay == Options::Autoplay::Off) return;
   engine::GameObject& bot = world.createObject("-AutoPlayer");
   world.dontDestroyOnLoad(bot);
-  bot.addComponent<AutoPlayer>().fires = options.autoplay == Options::Autoplay::Fire;
+  AutoPlayer& battleBot = bot.addComponent<AutoPlayer>();
+  battleBot.fires = options.autoplay == Options::Autoplay::Fire;
+  if (!startsInMenus(options)) return;
+  battleBot.quitAtEnd = false;
+  bot.addComponent<MenuAutoPlayer>();
 }
 
 // With a window the local ad networks show their placeholders (and wait
