@@ -42,6 +42,10 @@
 #include "menus/screens/weapons_screen.h"
 #include "menus/screens/loading_scene.h"
 #include "menus/screens/store_inventroy.h"
+#include "menus/stage/game_over_controller.h"
+#include "menus/stage/menu_controller.h"
+#include "menus/stage/region_battle.h"
+#include "menus/stage/region_loader.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
 #include "platform/input/joystick.h"
@@ -57,8 +61,10 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/tween.h"
+#include "platform/ui/ui_camera_rig.h"
 #include "platform/ui/widgets.h"
 #include "platform/weapons/bullet_kit.h"
 #include "platform/weapons/first_person_kit.h"
@@ -93,6 +99,9 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::ui::Dropdown>();
   registry.add<engine::ui::InputField>();
   registry.add<engine::ui::Tween>();
+  registry.add<engine::ui::ScrollView>();
+  registry.add<engine::ui::ScrollSpring>();
+  registry.add<engine::ui::UICameraRig>();
   registry.add<engine::ui::ActiveSwitch>();
   registry.add<engine::AudioSource>();
   registry.add<engine::AudioListener>();
@@ -174,6 +183,12 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<InApp_Purchases>();
   registry.add<Weapons_Screen>();
   registry.add<FreeCoinsOffer>();
+  // stage menus
+  registry.add<MenuController>();
+  registry.add<Loading>();
+  registry.add<GameOverController>();
+  registry.add<RegionBattleLevel>();
+  registry.add<RegionBattleEnd>();
   // services
   registry.add<AdsManager>();
   registry.add<Ad>();
