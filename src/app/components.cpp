@@ -10,6 +10,7 @@
 #include "actors/weapon_hooks.h"
 #include "app/autoplay.h"
 #include "app/menu_autoplay.h"
+#include "app/stage_autoplay.h"
 #include "app/loop_monitor.h"
 #include "audio/scene_sounds.h"
 #include "audio/sound_controller.h"
@@ -35,6 +36,7 @@
 #include "menus/screens/mission_selection_ui.h"
 #include "menus/screens/setting_screen.h"
 #include "menus/screens/splash_settings.h"
+#include "menus/screens/stage_menu_link.h"
 #include "menus/screens/store_screen_ui.h"
 #include "menus/screens/top_bar_ui.h"
 #include "menus/screens/ui_input_field.h"
@@ -46,6 +48,7 @@
 #include "menus/stage/menu_controller.h"
 #include "menus/stage/region_battle.h"
 #include "menus/stage/region_loader.h"
+#include "menus/stage/screen_menus_link.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
 #include "platform/input/joystick.h"
@@ -183,12 +186,14 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<InApp_Purchases>();
   registry.add<Weapons_Screen>();
   registry.add<FreeCoinsOffer>();
+  registry.add<StageMenuLink>();
   // stage menus
   registry.add<MenuController>();
   registry.add<Loading>();
   registry.add<GameOverController>();
   registry.add<RegionBattleLevel>();
   registry.add<RegionBattleEnd>();
+  registry.add<ScreenMenusLink>();
   // services
   registry.add<AdsManager>();
   registry.add<Ad>();
@@ -196,6 +201,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<LoopMonitor>();
   registry.add<AutoPlayer>();
   registry.add<MenuAutoPlayer>();
+  registry.add<StageAutoPlayer>();
 }
 
 }  // namespace

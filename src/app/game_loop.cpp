@@ -6,6 +6,7 @@
 #include "app/autoplay.h"
 #include "app/components.h"
 #include "app/menu_autoplay.h"
+#include "app/stage_autoplay.h"
 #include "app/window_loop.h"
 #include "core/game_controller.h"
 #include "platform/ads/ads.h"
@@ -58,6 +59,11 @@ void addAutoplay(const Options& options, engine::World& world) {
   if (options.autoplay == Options::Autoplay::Off) return;
   engine::GameObject& bot = world.createObject("-AutoPlayer");
   world.dontDestroyOnLoad(bot);
+  // The stage flow's bot brings a battle bot into each region battle itself.
+  if (options.scene == "Menu") {
+    bot.addComponent<StageAutoPlayer>().fires = options.autoplay == Options::Autoplay::Fire;
+    return;
+  }
   AutoPlayer& battleBot = bot.addComponent<AutoPlayer>();
   battleBot.fires = options.autoplay == Options::Autoplay::Fire;
   if (!startsInMenus(options)) return;

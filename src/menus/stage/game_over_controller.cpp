@@ -64,10 +64,7 @@ std::string stageLeaderboard() {
   return (*doc)["stageLeaderboard"].get<std::string>();
 }
 
-void loadScene(const char* name) {
-  if (auto error = engine::World::current()->loadSceneNow(name))
-    engine::log::error("GameOverController: cannot load \"", name, "\": ", *error);
-}
+void loadScene(const char* name) { engine::World::current()->loadScene(name); }
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include "battle/battle_controller.h"
 #include "core/game_controller.h"
 #include "core/keys.h"
-#include "platform/log/log.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/world.h"
 
@@ -25,6 +24,5 @@ void RegionBattleEnd::OnEnable() {
   keys::write(keys::missionComplete, won ? 1 : 0);
   if (GameController* battle = Game_Controller::Instance().ref_gameController.get()) battle->storeScore();
   engine::Time::setTimeScale(1);
-  if (auto error = engine::World::current()->loadSceneNow(resultsScene))
-    engine::log::error("RegionBattleEnd: cannot load \"", resultsScene, "\": ", *error);
+  engine::World::current()->loadScene(resultsScene);
 }
