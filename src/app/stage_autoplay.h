@@ -18,7 +18,7 @@ class StageAutoPlayer : public engine::Component {
   ENGINE_COMPONENT(StageAutoPlayer, engine::Component)
 
   bool fires = true;         // handed to each battle's AutoPlayer
-  float tapInterval = 0.6f;  // game seconds between two clicks, past the menus' slides
+  float tapInterval = 1.5f;  // game seconds between two clicks: the menus slide, then a player reads
 
   void Update() override;
   void OnDestroy() override;
@@ -34,7 +34,7 @@ class StageAutoPlayer : public engine::Component {
   // tapInterval old; false otherwise.
   bool click(const std::string& path);
 
-  double lastClick_ = -1e9;
+  double lastClick_ = 0;  // the first screen is read too
   bool resultsSeen_ = false;  // this results screen's line is written
   int battles_ = 0;
   // What the battle showed last, for the line on the results screen.

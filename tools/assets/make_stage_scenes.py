@@ -60,13 +60,25 @@ def with_components(o, *components):
 # --- the main menu ----------------------------------------------------------------------
 
 def menu_buttons():
-    """The play button and its row: they leave together (position and alpha)."""
-    return group("PlayButton", at((0, 170), (900, 220)), [
-        button("Play", call("playMethod"), label="Play", rt=at((0, -60), (340, 86))),
-        button("Store", call("storeButtonMethod"), label="Weapons", rt=at((-300, 40), (260, 70))),
-        button("Medkits", call("healthButtonMethod"), label="Medkits", rt=at((0, 40), (260, 70))),
-        button("Settings", call("settingMethod"), label="Settings", rt=at((300, 40), (260, 70))),
-    ], [tween("Position", (0, 170), (0, 600)), tween("Alpha", (0.35, 0.35), (0, 0))], color=(0, 0, 0, 0.35))
+    """The play button with the rest of the main menu's buttons: they leave
+    together, sliding down (position) and fading their plate (alpha)."""
+    plate = image("Plate", [0, 0, 0, 0.35], rt=at((0, 170), (900, 220)))
+    row = [button("Play", call("playMethod"), label="Play", rt=at((0, 110), (340, 86))),
+           button("Store", call("storeButtonMethod"), label="Weapons", rt=at((-300, 210), (260, 70))),
+           button("Medkits", call("healthButtonMethod"), label="Medkits", rt=at((0, 210), (260, 70))),
+           button("Settings", call("settingMethod"), label="Settings", rt=at((300, 210), (260, 70)))]
+    corner = [
+        with_components(button("ScreenMenus", [bind(f"{MENU}/PlayButton/ScreenMenus", "ScreenMenusLink", "Open")],
+                               label="Missions", rt=rect((0, 0), (24, 24), (220, 60))), comp("ScreenMenusLink")),
+        button("RemoveAds", [], label="Remove Ads", rt=rect((0, 1), (24, -24), (220, 60))),
+        button("Credits", [bind(f"{CANVAS}/CameraUI", "Tween", "PlayForward")], label="Credits",
+               rt=rect((1, 1), (-24, -24), (220, 60))),
+        group("Tip", rect((0.5, 1), (0, -24), (620, 56)), [
+            text("Text", "Win a level to open the next one of its stage.", size=22, rt=stretch(8)),
+            button("Close", call("close"), label="x", rt=rect((1, 0.5), (-6, 0), (44, 44)))], color=DIM),
+    ]
+    return group("PlayButton", at((0, 0), REFERENCE), [plate, *row, *corner],
+                 [tween("Position", (0, 0), (0, 720)), tween("Alpha", (0, 0), (0, 0))])
 
 
 def main_menu():
@@ -75,18 +87,9 @@ def main_menu():
         text("Title", "GRIMFIELD", size=60, color=(0.95, 0.92, 0.85, 1), rt=at((0, 80), (520, 70))),
         text("Subtitle", "Stages", size=28, color=GOLD, rt=at((0, 120), (520, 36)))],
         [tween("Scale", (1, 1), (0.6, 0.6)), tween("Position", (0, -170), (0, -520))])
-    points = text("Points", "0", size=32, color=GOLD, rt=rect((1, 0), (-30, 24), (260, 44)), align="MiddleRight")
-    corner = [
-        with_components(button("ScreenMenus", [bind(MENU + "/ScreenMenus", "ScreenMenusLink", "Open")], label="Missions",
-                               rt=rect((0, 0), (24, 24), (220, 60))), comp("ScreenMenusLink")),
-        button("RemoveAds", [], label="Remove Ads", rt=rect((0, 1), (24, -24), (220, 60))),
-        button("Credits", [bind(f"{CANVAS}/CameraUI", "Tween", "PlayForward")], label="Credits",
-               rt=rect((1, 1), (-24, -24), (220, 60))),
-    ]
-    tip = group("Tip", rect((0.5, 1), (0, -24), (620, 56)), [
-        text("Text", "Win a level to open the next one of its stage.", size=22, rt=stretch(8)),
-        button("Close", call("close"), label="x", rt=rect((1, 0.5), (-6, 0), (44, 44)))], color=DIM)
-    return obj("Menu", [at((0, 0), REFERENCE)], [logo, menu_buttons(), points, *corner, tip])
+    points = [text("PointsCaption", "Points", size=24, rt=rect((1, 0), (-30, 8), (200, 30)), align="MiddleRight"),
+              text("Points", "0", size=32, color=GOLD, rt=rect((1, 0), (-30, 36), (260, 44)), align="MiddleRight")]
+    return obj("Menu", [at((0, 0), REFERENCE)], [logo, menu_buttons(), *points])
 
 
 def credits_panel():
@@ -246,13 +249,13 @@ def menu_controller(locks):
         missionLabel=f"{VIEW}/LevelsPanel/MissionLabel", levelsBG=f"{VIEW}/LevelsBG", storeBG=f"{VIEW}/StoreBG",
         storeWeaponsPanel=f"{VIEW}/StorePanel/StoreWeaponsPanel", storeMedicPanel=f"{VIEW}/StoreMedicPanel",
         purchaseCoinsPanel=f"{VIEW}/PurchaseCoinsPanel", getCoinsButton=f"{VIEW}/StorePanel/GetCoins",
-        popUp=f"{VIEW}/PopUp", popup_m=f"{VIEW}/Popup_m", removeAdsButton=f"{MENU}/RemoveAds",
+        popUp=f"{VIEW}/PopUp", popup_m=f"{VIEW}/Popup_m", removeAdsButton=f"{MENU}/PlayButton/RemoveAds",
         levelsScrollView=f"{VIEW}/LevelsPanel/LevelsScrollView",
         MissionsPanels=[f"{VIEW}/Grid{s}" for s in range(1, len(STAGES) + 1)], levelToLoad="Loading",
         rotationSenstivitySlider=f"{settings}/Sensitivity", map01On=f"{settings}/MapOnButton/Map01On",
         map01Off=f"{settings}/MapOnButton/Map01Off", map02On=f"{settings}/MapOffButton/Map02On",
         map02Off=f"{settings}/MapOffButton/Map02Off", pointsLabel=f"{MENU}/Points",
-        healthLabel=f"{VIEW}/HealthPanel/Points", test=f"{MENU}/Tip",
+        healthLabel=f"{VIEW}/HealthPanel/Points", test=f"{MENU}/PlayButton/Tip",
         h1=f"{VIEW}/StoreMedicPanel/1/Bought", h2=f"{VIEW}/StoreMedicPanel/2/Bought",
         h3=f"{VIEW}/StoreMedicPanel/3/Bought", **lock_lists, **weapons)])
 
