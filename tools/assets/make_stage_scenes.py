@@ -124,8 +124,9 @@ def level_grid(stage):
                             rt=at((-280 + 140 * (n - 1), 0), (116, 100)),
                             children=[text("Number", str(n), size=40), *lock]))
     close = button("Close", call("backToLevels"), label="x", rt=rect((1, 0), (0, -10), (44, 44)))
-    return group(f"Grid{stage}", at((0, 210), (760, 130)), cells + [close],
-                 [tween("Position", (0, 620), (0, 210), duration=0.6)], active=False, color=DIM), \
+    # Every grid is up but below the screen until its tween slides it in.
+    return group(f"Grid{stage}", at((0, 620), (760, 130)), cells + [close],
+                 [tween("Position", (0, 620), (0, 210), duration=0.6)], color=DIM), \
         [f"{path}/{n}/Lock" for n in range(2, LEVELS_PER_STAGE + 1)]
 
 
