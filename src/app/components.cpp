@@ -193,6 +193,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<GameOverController>();
   registry.add<RegionBattleLevel>();
   registry.add<RegionBattleEnd>();
+  registry.add<RegionBattleListener>();
   registry.add<ScreenMenusLink>();
   // services
   registry.add<AdsManager>();

@@ -14,6 +14,7 @@
 #include "platform/core/random.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
+#include "platform/nav/nav.h"
 #include "platform/scene/world.h"
 #include "platform/store/prefs.h"
 
@@ -100,6 +101,10 @@ int runGame(const Options& options) {
   {
     engine::World world;
     world.addHook(engine::FramePhase::FrameEnd, [] { engine::Prefs::commit(); });
+    // Made before any scene loads, so each scene's mesh is read as it loads
+    // (made later, by the first agent, it would see objects already moved
+    // and bake the mesh again).
+    world.service<engine::NavWorld>();
     Game_Controller::Instance().selected_Level = options.level;
     addAutoplay(options, world);
     std::unique_ptr<WindowLoop> window;

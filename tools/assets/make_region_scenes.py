@@ -253,7 +253,9 @@ def region_scene(name, build):
     region = build()
     settings = region["env"]["components"][0]
     layout = obj("Region", children=[region["ground"], *region.get("extra", []), *clear_of_paths(region["parts"])])
-    return {"objects": services() + scene_sounds() + [
+    # First in the scene, so the sound object's listener goes before the camera's wakes.
+    listener = obj("StageListener", [{"type": "RegionBattleListener"}])
+    return {"objects": [listener] + services() + scene_sounds() + [
         region["env"], layout, spawn_points(), start_positions(), region_player(settings["fogColor"]), stage_canvas(),
         region_battle_controller(), health_bonuses(), tutorial()]}
 

@@ -5,10 +5,14 @@
 #include "battle/battle_controller.h"
 #include "core/game_controller.h"
 #include "core/keys.h"
+#include "platform/audio/audio.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/world.h"
 
 ENGINE_REFLECT(RegionBattleLevel) {}
+
+ENGINE_REFLECT(RegionBattleListener) {}
 
 ENGINE_REFLECT(RegionBattleEnd) {
   r.field("won", &RegionBattleEnd::won);
@@ -18,6 +22,14 @@ ENGINE_REFLECT(RegionBattleEnd) {
 void RegionBattleLevel::Awake() {
   // A level below 1 (nothing stored yet) plays level 1.
   Game_Controller::Instance().selected_Level = std::max(1, keys::read(keys::currentLevel));
+}
+
+void RegionBattleListener::Awake() {
+  engine::GameObject* sound = engine::GameObject::find("SoundController");
+  if (auto* listener = sound ? sound->getComponent<engine::AudioListener>() : nullptr) {
+    listener->setEnabled(false);  // at once: the camera's own wakes after this
+    engine::World::current()->destroy(*listener);
+  }
 }
 
 void RegionBattleEnd::OnEnable() {

@@ -5,6 +5,11 @@
 // ("currentLevel"): the hub's selected_Level is set from it on creation,
 // before the battle controller draws its kill target.
 //
+// RegionBattleListener: the battle is heard from the player's camera. The
+// listener the region loader gave the persistent "SoundController" object
+// goes as the battle wakes (two listeners would leave the camera deaf);
+// the stage menu and the results screen give it one again.
+//
 // RegionBattleEnd: on the objects that the HUD shows 3 s after a battle
 // ends (its win and loss entries). Shown, it stores "missionComplete" (1 for
 // a win) and the battle's "Score", and loads the results scene.
@@ -15,6 +20,11 @@
 
 class RegionBattleLevel : public engine::Component {
   ENGINE_COMPONENT(RegionBattleLevel, engine::Component)
+  void Awake() override;
+};
+
+class RegionBattleListener : public engine::Component {
+  ENGINE_COMPONENT(RegionBattleListener, engine::Component)
   void Awake() override;
 };
 
