@@ -12,6 +12,7 @@
 #include "app/menu_autoplay.h"
 #include "app/stage_autoplay.h"
 #include "app/loop_monitor.h"
+#include "app/unsaved_progress_banner.h"
 #include "audio/scene_sounds.h"
 #include "audio/sound_controller.h"
 #include "audio/stage_sound_controller.h"
@@ -203,6 +204,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<AutoPlayer>();
   registry.add<MenuAutoPlayer>();
   registry.add<StageAutoPlayer>();
+  registry.add<UnsavedProgressBanner>();
 }
 
 }  // namespace

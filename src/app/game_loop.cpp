@@ -5,8 +5,10 @@
 
 #include "app/autoplay.h"
 #include "app/components.h"
+#include "app/data_dir_lock.h"
 #include "app/menu_autoplay.h"
 #include "app/stage_autoplay.h"
+#include "app/unsaved_progress_banner.h"
 #include "app/window_loop.h"
 #include "core/game_controller.h"
 #include "platform/ads/ads.h"
@@ -15,6 +17,7 @@
 #include "platform/device/device.h"
 #include "platform/log/log.h"
 #include "platform/nav/nav.h"
+#include "platform/net/links.h"
 #include "platform/scene/world.h"
 #include "platform/store/prefs.h"
 
@@ -26,9 +29,14 @@ std::atomic<bool> g_stopSignal{false};
 
 void onStopSignal(int) { g_stopSignal = true; }
 
+// The log of this run and of the three before it.
+constexpr int kKeptOldLogs = 3;
+
 void prepareLog(const Options& options, const std::filesystem::path& dataDir) {
   engine::log::setLevel(options.dev ? engine::log::Level::Debug : engine::log::Level::Info);
-  engine::log::setFile(dataDir / "grimfield.log");
+  const std::filesystem::path file = dataDir / "grimfield.log";
+  engine::log::rotateFiles(file, kKeptOldLogs);
+  engine::log::setFile(file);
 }
 
 void seedRandomness(const Options& options) {
@@ -72,6 +80,12 @@ void addAutoplay(const Options& options, engine::World& world) {
   bot.addComponent<MenuAutoPlayer>();
 }
 
+void addUnsavedProgressBanner(engine::World& world) {
+  engine::GameObject& holder = world.createObject("-UnsavedProgressBanner");
+  world.dontDestroyOnLoad(holder);
+  holder.addComponent<UnsavedProgressBanner>();
+}
+
 // With a window the local ad networks show their placeholders (and wait
 // for a tap to close); headless they stay invisible and close by themselves.
 void showAdPlaceholders(engine::World& world) {
@@ -85,6 +99,12 @@ void showAdPlaceholders(engine::World& world) {
 
 int runGame(const Options& options) {
   const std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+  // Before the log: the log file and the store belong to the copy that holds the lock.
+  DataDirLock lock;
+  if (std::optional<std::string> refusal = lock.acquire(dataDir)) {
+    engine::log::error("cannot start: ", *refusal);
+    return 1;
+  }
   prepareLog(options, dataDir);
   engine::Device::setDevMode(options.dev);
   engine::Device::clearQuitRequest();
@@ -107,9 +127,13 @@ int runGame(const Options& options) {
     world.service<engine::NavWorld>();
     Game_Controller::Instance().selected_Level = options.level;
     addAutoplay(options, world);
+    addUnsavedProgressBanner(world);
     std::unique_ptr<WindowLoop> window;
     if (!options.headless && !(window = WindowLoop::open(options, world))) status = 1;
-    else if (window) showAdPlaceholders(world);
+    else if (window) {
+      showAdPlaceholders(world);
+      engine::net::setOpensBrowser(true);
+    }
     if (status != 0) {
       // no window: nothing to run
     } else if (auto error = world.loadSceneNow(options.scene)) {

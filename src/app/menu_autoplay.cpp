@@ -16,7 +16,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 
-ENGINE_REFLECT(MenuAutoPlayer) { r.field("tapInterval", &MenuAutoPlayer::tapInterval); }
+ENGINE_REFLECT(MenuAutoPlayer) {
+  r.field("tapInterval", &MenuAutoPlayer::tapInterval);
+  r.field("settleSeconds", &MenuAutoPlayer::settleSeconds);
+}
 
 namespace {
 constexpr int kTapFinger = 900;  // apart from the battle bot's fingers
@@ -38,6 +41,7 @@ void MenuAutoPlayer::OnDestroy() { engine::log::info(progressLine()); }
 
 void MenuAutoPlayer::Update() {
   if (fingerDown_) return liftFinger();
+  waitForNewScene();
   if (!tapDue()) return;
   AutoPlayer* battleBot = gameObject().getComponent<AutoPlayer>();
   if (battleBot && !battleBot->summary().empty() && battleBot->battle() && battleBot->battle() != leftBattle_.get())
@@ -74,10 +78,18 @@ void MenuAutoPlayer::afterBattle(AutoPlayer& battleBot) {
   GameController* battle = battleBot.battle();
   const bool won = battle && battle->target_count > 0 && battle->enemyDeathCounter >= battle->target_count;
   const std::string dialog = won ? "Canvas/WinDialog/Panel/" : "Canvas/LossDialog/Panel/";
-  const bool next = won && battles_ % 2 == 0;
+  const bool next = won && battles_ % 2 == 1;
   if (!tap(dialog + (next ? "Next" : "Home"))) return;
   ++battles_;
   leftBattle_ = engine::Ref<GameController>(battle);
+}
+
+// A player looks at a new screen a moment before the first tap.
+void MenuAutoPlayer::waitForNewScene() {
+  const std::string& name = engine::World::current()->activeScene().name();
+  if (name == sceneName_) return;
+  sceneName_ = name;
+  lastTap_ = engine::Time::realtimeSinceStartup() + static_cast<double>(settleSeconds - tapInterval);
 }
 
 bool MenuAutoPlayer::tapDue() const {

@@ -4,8 +4,8 @@
 // thumb would. On the main menu it taps "Play"; on the level screen it
 // makes sure mission 1 is chosen, taps its highest open level and "Fight";
 // the battle is the AutoPlayer's. When the battle's summary is written it
-// taps "Next" or "Home" on the result dialog (after a win, "Next" every
-// other time, so both ways are taken) and the next battle begins. When the
+// taps "Home" or "Next" on the result dialog (after a win, "Home" and
+// "Next" by turns, so both ways are taken; after a loss, "Home") and the next battle begins. When the
 // run ends it writes one line with the stored gold and the open levels of
 // every mission.
 
@@ -21,7 +21,8 @@ class GameController;
 class MenuAutoPlayer : public engine::Component {
   ENGINE_COMPONENT(MenuAutoPlayer, engine::Component)
 
-  float tapInterval = 0.4f;  // real seconds between two taps, about a player's pace
+  float tapInterval = 0.4f;   // real seconds between two taps, about a player's pace
+  float settleSeconds = 1.0f; // real seconds from a scene's start to its first tap
 
   void Update() override;
   void OnDestroy() override;
@@ -39,6 +40,9 @@ class MenuAutoPlayer : public engine::Component {
   void liftFinger();
   bool tapDue() const;
 
+  void waitForNewScene();
+
+  std::string sceneName_;  // the active scene when last looked
   bool fingerDown_ = false;
   engine::Vec2 lastTapAt_{0, 0};
   double lastTap_ = -1e9;

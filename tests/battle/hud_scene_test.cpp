@@ -139,7 +139,7 @@ TEST_F(HudSceneTest, PauseAndResumeByTaps) {
   EXPECT_FALSE(engine::GameObject::find("Canvas/PauseDialog"));
 }
 
-TEST_F(HudSceneTest, HomeFromTheWinDialogShowsTheLoadingScreenAndAMissingMenuLeavesTheBattle) {
+TEST_F(HudSceneTest, HomeFromTheWinDialogShowsTheLoadingScreenThatLeadsToTheMainMenu) {
   Game_Controller::Instance().ref_GamePlayCanvas->GameCompleted();
   run(3.2);
   ASSERT_EQ(engine::Time::timeScale(), 0);
@@ -149,10 +149,9 @@ TEST_F(HudSceneTest, HomeFromTheWinDialogShowsTheLoadingScreenAndAMissingMenuLea
   run(0.2);
   EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_TRUE(object("Canvas/LoadingScreen").activeSelf());
-  run(2.5);  // "Main_MenuS" is not there
-  EXPECT_FALSE(engine::GameObject::find("Canvas/LoadingScreen"));
-  EXPECT_EQ(world.activeScene().name(), "GamePlay");
-  EXPECT_TRUE(object("Canvas/WinDialog").activeSelf());
+  run(2.5);
+  EXPECT_EQ(world.activeScene().name(), "Main_MenuS");
+  EXPECT_TRUE(engine::GameObject::find("Canvas/Screens/MainMenu")) << "the menu opens on its main screen";
 }
 
 TEST_F(HudSceneTest, NextFromTheWinDialogPlaysTheNextLevel) {

@@ -4,7 +4,7 @@ the missions' pictures and the other games' icons."""
 import math
 import os
 
-from canvas import Canvas, circle, clamp, mix, outlined, ring, rounded_rect, segment, subtract, union
+from canvas import Canvas, write_sprites, circle, clamp, mix, outlined, ring, rounded_rect, segment, subtract, union
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "sprites", "menu")
 
@@ -154,9 +154,7 @@ SPRITES = {
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, make in SPRITES.items():
-        make().write_png(os.path.join(OUT, name + ".png"))
+    write_sprites(OUT, SPRITES)
 
 
 if __name__ == "__main__":

@@ -164,7 +164,9 @@ def level_goal(level):
 def level_button(n):
     screen = screen_path(2)
     row, col = divmod(n - 1, 5)
-    lock = image("Lock", [1, 1, 1, 1], sprite=sprite("lock"), rt=rect((0.5, 0.5), (0, 0), (56, 56)))
+    # Covers the number: a closed level shows only its lock.
+    lock = image("Lock", [0.22, 0.22, 0.22, 1], sprite=sprite("level_normal"), rt=stretch())
+    lock["children"] = [image("Icon", [1, 1, 1, 1], sprite=sprite("lock"), rt=rect((0.5, 0.5), (0, 0), (56, 56)))]
     return button(f"Level{n}", click(screen, "Level_SelectionUI", "ButtonClicked", n), sprite=sprite("level_normal"),
                   rt=rect((0.5, 0), (-300 + 150 * col, 190 + 124 * row), (124, 108), pivot=(0.5, 0)),
                   children=[text("Number", str(n), size=44), lock])
@@ -198,7 +200,7 @@ MEDKIT_PACKS = [(1, 60), (3, 150), (5, 230)]   # (kits, gold)
 ARMOUR_PACKS = [(1, 80), (3, 210), (5, 320)]   # (armour, gold)
 STORE_WEAPONS = [("M4 Carbine", "ownedM4Carbine", 300), ("Pump Shotgun", "ownedPumpShotgun", 450),
                  ("Sniper Rifle", "ownedSniperRifle", 600), ("Machine Pistol", "ownedMachinePistol", 800)]
-STORE_TABS = [("Medical Kits", 0), ("Weapons", 1), ("Next Level", 2), ("Armour", 3)]  # tab 2 opens a level
+STORE_TABS = [("Medical Kits", 0), ("Weapons", 1), ("Open Level", 2), ("Armour", 3)]  # tab 2 opens the next level
 
 
 def item_card(panel_path, index, count, title, price, icon, owned_marker=False):
@@ -221,7 +223,7 @@ def consumable_panel(name, packs, icon, unit):
     panel_path = f"{screen_path(3)}/{name}"
     cards, items = [], []
     for i, (amount, price) in enumerate(packs):
-        card, path = item_card(panel_path, i, len(packs), f"{amount} {unit}", price, icon)
+        card, path = item_card(panel_path, i, len(packs), f"{amount} {unit if amount > 1 else unit.rstrip('s')}", price, icon)
         cards.append(card)
         items.append({"inventory_Sub_name": "", "ref_obj": path, "ref_quantityText": f"{path}/Name",
                       "ref_priceText": f"{path}/Price", "price": price, "quantity": amount})
@@ -278,7 +280,7 @@ def store_screen():
                 text("ArmourLabel", "Armour", size=22, rt=rect((0.5, 0), (150, 556), (260, 30), pivot=(0.5, 0)))]
     result, result_path = store_result_dialog()
     video_path = f"{store}/VideoDialog"
-    inventory = obj("Inventory", [comp(
+    inventory = obj("StoreInventory", [comp(
         "Store_Inventroy", ref_Armor_Text=f"{store}/ArmourCount", ref_Madikit_Text=f"{store}/KitCount",
         ref_Inventory_Types=[
             {"inventory_name": "Medical Kits", "_PlayerPrefesKey": "Madikit", "ref_Inventory_Sub_Types": medkit_items},
@@ -293,8 +295,8 @@ def store_screen():
         not_Enough_Cash_Dialouge_Btns=f"{result_path}/Panel/NotEnough", IsPurchaseSuccessDialouge=result_path,
         PurchaseDialougeHeading=f"{result_path}/Panel/Heading",
         PurchaseDialougeDescription=f"{result_path}/Panel/Description")],
-        [heading("Store"), *tabs, medkits, weapons, no_panel, armour, *counters, inventory, result,
-         free_coins_dialog("VideoDialog", video_path)], active=False)
+        [heading("Store"), *tabs, medkits, weapons, no_panel, armour, *counters, result,
+         free_coins_dialog("VideoDialog", video_path)], active=False), inventory
 
 
 COIN_PACKS = [("Handful", 1, 100), ("Pouch", 2, 250), ("Bag", 5, 700), ("Chest", 10, 1500), ("Crate", 20, 3500),
@@ -381,7 +383,7 @@ def exit_dialog():
     for i, (name, link) in enumerate(HOT_GAMES):
         icon_path = f"{path}/Panel/Game{i}"
         icons.append(button(f"Game{i}", click(path, "Exit_Screen", "ButtonClicked", i),
-                            rt=rect((0.5, 0), (-150 + 150 * i, 140), (110, 110)),
+                            rt=rect((0.5, 0), (-150 + 150 * i, 112), (96, 96), pivot=(0.5, 0)),
                             children=[text("Name", name, size=18, rt=rect((0.5, 1), (0, 18), (150, 26)))]))
         records.append({"item_Name": name, "iD": i, "game_Sprite": sprite(f"hot_game{i + 1}"), "game_Image": icon_path,
                         "game_Link": link})
@@ -389,7 +391,7 @@ def exit_dialog():
                   [("YES", click(path, "Exit_Screen", "BaiscButton", "YES")),
                    ("NO", click(path, "Exit_Screen", "BaiscButton", "NO"))],
                   [comp("Exit_Screen", ref_Hot_Games=records)],
-                  [text("More", "More games", size=24, rt=rect((0.5, 0), (0, 74), (400, 34))), *icons])
+                  [text("More", "More games", size=24, rt=rect((0.5, 0), (0, 92), (400, 34))), *icons])
 
 
 def daily_reward_panel():
@@ -410,8 +412,8 @@ def loading_screen():
     return screen
 
 
-def menu_canvas():
-    screens = obj("Screens", [stretch()], [main_menu(), mission_selection(), level_selection(), store_screen(),
+def menu_canvas(store):
+    screens = obj("Screens", [stretch()], [main_menu(), mission_selection(), level_selection(), store,
                                           coin_packs_screen()])
     return obj(CANVAS, [comp("Canvas", referenceResolution=REFERENCE, matchWidthOrHeight=1),
                         comp("UIScreens", ref_screens=[screen_path(i) for i in range(len(SCREENS))]),
@@ -421,7 +423,9 @@ def menu_canvas():
 
 
 def menu_scene():
-    return {"objects": menu_services() + backdrop() + [menu_canvas()]}
+    # The inventory lives outside the screens: the hub must find it whichever screen shows.
+    store, inventory = store_screen()
+    return {"objects": menu_services() + [inventory] + backdrop() + [menu_canvas(store)]}
 
 
 def main():

@@ -24,7 +24,13 @@ namespace {
 Store_Inventroy* registeredStore() { return Game_Controller::Instance().ref_Store_Inventory.get(); }
 }  // namespace
 
-void InApp_Purchases::OnEnable() {
+void InApp_Purchases::OnEnable() { showPacks(); }
+
+// Also once the scene has started: a screen shown as the scene opens is
+// enabled before the store has registered.
+void InApp_Purchases::Start() { showPacks(); }
+
+void InApp_Purchases::showPacks() {
   engine::setActive(notAvailableNotice, !engine::Device::devMode());
   const Store_Inventroy* store = registeredStore();
   if (!store) return;

@@ -27,9 +27,11 @@ class InApp_Purchases : public engine::Component {
   engine::Ref<engine::GameObject> notAvailableNotice;  // shown outside development mode
 
   void OnEnable() override;
+  void Start() override;
 
   void ItemClicked(int Product_Id);
 
  private:
+  void showPacks();
   engine::Routine buy(int productId);
 };

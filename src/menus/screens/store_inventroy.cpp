@@ -95,8 +95,18 @@ void Store_Inventroy::Set_Madikit(int value) {
   UpdateUI();
 }
 
+namespace {
+// What a reader of `key` gets while it is absent: the game's own default
+// for a key it knows (one free medical kit), else 0.
+int absentValueOf(std::string_view key) {
+  for (const keys::AnyKey& known : keys::catalogue())
+    if (const auto* k = std::get_if<keys::IntKey>(&known); k && k->name == key) return k->absent;
+  return 0;
+}
+}  // namespace
+
 void Store_Inventroy::Set_Inventory(std::string key, int quantity) {
-  engine::Prefs::setInt(key, engine::Prefs::getInt(key, 0) + quantity);
+  engine::Prefs::setInt(key, engine::Prefs::getInt(key, absentValueOf(key)) + quantity);
   UpdateUI();
 }
 
