@@ -87,9 +87,13 @@ def main_menu():
         text("Title", "GRIMFIELD", size=60, color=(0.95, 0.92, 0.85, 1), rt=at((0, 80), (520, 70))),
         text("Subtitle", "Stages", size=28, color=GOLD, rt=at((0, 120), (520, 36)))],
         [tween("Scale", (1, 1), (0.6, 0.6)), tween("Position", (0, -170), (0, -520))])
-    points = [text("PointsCaption", "Points", size=24, rt=rect((1, 0), (-30, 8), (200, 30)), align="MiddleRight"),
-              text("Points", "0", size=32, color=GOLD, rt=rect((1, 0), (-30, 36), (260, 44)), align="MiddleRight")]
-    return obj("Menu", [at((0, 0), REFERENCE)], [logo, menu_buttons(), *points])
+    return obj("Menu", [at((0, 0), REFERENCE)], [logo, menu_buttons()])
+
+
+def points_balance():
+    """Over every panel, the stores' dimmed backdrop included."""
+    return [text("PointsCaption", "Points", size=24, rt=rect((1, 0), (-30, 8), (200, 30)), align="MiddleRight"),
+            text("Points", "0", size=32, color=GOLD, rt=rect((1, 0), (-30, 36), (260, 44)), align="MiddleRight")]
 
 
 def credits_panel():
@@ -164,7 +168,7 @@ def settings_panel():
                        comp("Image", sprite="sprites/joystick_knob.png")])])
     links = [("More Games", "moreGamesMethod"), ("Developer", "moreGameMethod"), ("Rate Us", "rateUsMethod"),
              ("Dead Harbour", "otherGame1Method"), ("Night Convoy", "otherGame2Method")]
-    link_row = [button(op, call(op), label=label, rt=at((-400 + 200 * i, 170), (190, 56)))
+    link_row = [button(op, call(op), rt=at((-400 + 200 * i, 170), (190, 56)), children=[text("Label", label, size=22, rt=stretch())])
                 for i, (label, op) in enumerate(links)]
     return group("SettingsPanel", at((0, 30), (1040, 500)), [
         text("Heading", "Settings", size=44, rt=at((0, -200), (600, 60))),
@@ -181,7 +185,7 @@ def settings_panel():
 
 def offer(name, operation, title, price, y, width=440):
     return button(name, call(operation), rt=at((0, y), (width, 58)), children=[
-        text("Title", title, size=26, rt=rect((0, 0.5), (16, 0), (240, 40)), align="MiddleLeft"),
+        text("Title", title, size=26, rt=rect((0, 0.5), (16, 0), (300, 40)), align="MiddleLeft"),
         text("Owned", "Owned", size=24, color=(0.5, 1, 0.5, 1), active=False, rt=rect((1, 0.5), (-16, 0), (160, 40)),
              align="MiddleRight"),
         text("Price", f"{price} pts", size=24, color=GOLD, rt=rect((1, 0.5), (-16, 0), (160, 40)), align="MiddleRight")])
@@ -255,7 +259,7 @@ def menu_controller(locks):
         MissionsPanels=[f"{VIEW}/Grid{s}" for s in range(1, len(STAGES) + 1)], levelToLoad="Loading",
         rotationSenstivitySlider=f"{settings}/Sensitivity", map01On=f"{settings}/MapOnButton/Map01On",
         map01Off=f"{settings}/MapOnButton/Map01Off", map02On=f"{settings}/MapOffButton/Map02On",
-        map02Off=f"{settings}/MapOffButton/Map02Off", pointsLabel=f"{MENU}/Points",
+        map02Off=f"{settings}/MapOffButton/Map02Off", pointsLabel=f"{VIEW}/Points",
         healthLabel=f"{VIEW}/HealthPanel/Points", test=f"{MENU}/PlayButton/Tip",
         h1=f"{VIEW}/StoreMedicPanel/1/Bought", h2=f"{VIEW}/StoreMedicPanel/2/Bought",
         h3=f"{VIEW}/StoreMedicPanel/3/Bought", **lock_lists, **weapons)])
@@ -271,7 +275,7 @@ def menu_scene():
     grids, locks = zip(*(level_grid(s) for s in range(1, len(STAGES) + 1)))
     main = obj("Main", [at((CAMERA_AT, 0), REFERENCE)], [
         image("LevelsBG", [0, 0, 0, 0], rt=at((0, 0), (1600, 900)), extra=[tween("Alpha", (0, 0), (0.6, 0.6))]),
-        main_menu(), levels_panel(), *grids, settings_panel(), *stores()])
+        main_menu(), levels_panel(), *grids, settings_panel(), *stores(), *points_balance()])
     panels = obj("Panels", [at((-CAMERA_AT, 0), REFERENCE)], [main, credits_panel()])
     rig = obj("CameraUI", [at((CAMERA_AT, 0), (0, 0)), comp("UICameraRig", view=f"{CANVAS}/Panels"),
                            tween("Position", (CAMERA_AT, 0), (2 * CAMERA_AT, 0), duration=1)])

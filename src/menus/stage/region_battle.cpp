@@ -6,6 +6,7 @@
 #include "core/game_controller.h"
 #include "core/keys.h"
 #include "platform/audio/audio.h"
+#include "services/ads_manager.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/world.h"
@@ -35,6 +36,8 @@ void RegionBattleListener::Awake() {
 void RegionBattleEnd::OnEnable() {
   keys::write(keys::missionComplete, won ? 1 : 0);
   if (GameController* battle = Game_Controller::Instance().ref_gameController.get()) battle->storeScore();
+  // The HUD's end-of-battle banners belong to the battle, not to the results.
+  if (AdsManager* ads = AdsManager::Instance.get()) ads->Hide_Admob_Banner_Panel();
   engine::Time::setTimeScale(1);
   engine::World::current()->loadScene(resultsScene);
 }

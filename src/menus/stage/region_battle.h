@@ -12,7 +12,8 @@
 //
 // RegionBattleEnd: on the objects that the HUD shows 3 s after a battle
 // ends (its win and loss entries). Shown, it stores "missionComplete" (1 for
-// a win) and the battle's "Score", and loads the results scene.
+// a win) and the battle's "Score", puts the HUD's banners away and loads
+// the results scene.
 
 #include <string>
 
