@@ -50,6 +50,7 @@
 #include "menus/stage/region_battle.h"
 #include "menus/stage/region_loader.h"
 #include "menus/stage/screen_menus_link.h"
+#include "menus/stage/stage_weapons.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
 #include "platform/input/joystick.h"
@@ -196,6 +197,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<RegionBattleEnd>();
   registry.add<RegionBattleListener>();
   registry.add<ScreenMenusLink>();
+  registry.add<StageWeapons>();
   // services
   registry.add<AdsManager>();
   registry.add<Ad>();

@@ -14,8 +14,8 @@ and bake each region's navigation mesh again:
 import math
 import sys
 
-from make_battle_scene import (SPAWNS, barrel, battle_controller, bind, canvas, crate, dialog,
-                               environment, fence, find_child, hud_click, house, mesh_part, obj, player_rig, prop,
+from make_battle_scene import (RIFLE, SPAWNS, barrel, button, battle_controller, bind, canvas, crate, dialog,
+                               environment, fence, find_child, hud_click, house, mesh_part, obj, player_rig, prop, rect, text,
                                scene_sounds, services, spawn_points, start_positions, tree, tutorial,
                                with_controls, write)
 
@@ -221,8 +221,27 @@ def stage_canvas():
     ends = [obj(name, [{"type": "RegionBattleEnd", "won": won}], active=False)
             for name, won in (("StageWon", True), ("StageLost", False))]
     fade = hud["children"].pop()  # the fader's image stays on top
-    hud["children"] += [pause, *ends, fade]
+    hud["children"] += [weapon_button(), pause, *ends, fade]
     return hud
+
+
+# The rifle and the guns of the stage store (by ownership key), as the HUD's
+# weapon button steps through the ones bought: seconds between shots,
+# rounds, reload seconds.
+STAGE_WEAPONS = [("Rifle", "", 0.1, 20, 1.0), ("Rapture", "unlockedRapture", 0.07, 30, 1.2),
+                 ("M16", "unlockedM16", 0.09, 30, 1.1), ("Shotgun", "unlockedShotGun", 0.6, 8, 2.0),
+                 ("A400", "unlockA400", 0.12, 25, 1.0), ("MP44", "unlockMP44", 0.11, 30, 1.4),
+                 ("Silencer", "unlockSilencer", 0.25, 15, 0.9)]
+
+
+def weapon_button():
+    path = "Canvas/WeaponButton"
+    b = button("WeaponButton", [{"target": path, "component": "StageWeapons", "operation": "nextWeapon"}],
+               rt=rect((1, 1), (-50, -230), (160, 56)), children=[text("Label", "Rifle", size=24)])
+    b["components"].append({"type": "StageWeapons", "launcher": RIFLE, "label": f"{path}/Label", "weapons": [
+        {"name": n, "ownedKey": k, "shotInterval": i, "magazineSize": m, "reloadTime": r}
+        for n, k, i, m, r in STAGE_WEAPONS]})
+    return b
 
 
 def health_bonuses():
