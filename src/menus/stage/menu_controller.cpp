@@ -197,18 +197,15 @@ void MenuController::backKey() {
       break;
     case kLevelSelection:
       clickSound();
-      sceneCounter = kMainMenu;
-      startRoutine("waitaOnBackToMenuButton", waitaOnBackToMenuButton());
+      backToMenuMethod();
       break;
     case kWeaponsStore:
       clickSound();
-      sceneCounter = kMainMenu;
-      startRoutine("waitOnBackToMenu", waitOnBackToMenu());
+      backToMenuFromStore();
       break;
     case kMedicStore:
       clickSound();
-      sceneCounter = kMainMenu;
-      startRoutine("waitOnBackToHealth", waitOnBackToHealth());
+      backToMenuFromHealth();
       break;
     default: break;
   }

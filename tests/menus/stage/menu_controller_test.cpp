@@ -68,27 +68,24 @@ TEST_F(MenuTest, TheArrowsStepTheStripFromStageOneToSevenAndBack) {
   load("Menu");
   openLevelSelection();
   ASSERT_FLOAT_EQ(springTarget(), -242);
-  const std::vector<std::pair<int, float>> forward{{2, -725}, {3, -1210}, {4, -1670}, {5, -2130}, {6, -2590}, {7, -3050}};
-  for (const auto& [stage, x] : forward) {
-    click("LevelsPanel/Next");
-    EXPECT_EQ(menu().currentLevelClicked, stage);
-    EXPECT_EQ(menu().currentActiveMissionsPanel, stage);
-    EXPECT_FLOAT_EQ(springTarget(), x) << stage;
-    run(0.3);
-  }
-  click("LevelsPanel/Next");  // at stage 7 nothing more happens
-  EXPECT_EQ(menu().currentLevelClicked, 7);
-  EXPECT_FLOAT_EQ(springTarget(), -3050);
-  const std::vector<std::pair<int, float>> back{{6, -2590}, {5, -2120}, {4, -1670}, {3, -1210}, {2, -725}, {1, -242}};
-  for (const auto& [stage, x] : back) {
-    click("LevelsPanel/Previous");
-    EXPECT_EQ(menu().currentLevelClicked, stage);
-    EXPECT_FLOAT_EQ(springTarget(), x) << stage;
-    run(0.3);
-  }
-  click("LevelsPanel/Previous");  // at stage 1 nothing more happens
-  EXPECT_EQ(menu().currentLevelClicked, 1);
-  EXPECT_FLOAT_EQ(springTarget(), -242);
+  // Each press: the stage it selects and the strip's new target; one more
+  // press at the end of the strip changes nothing.
+  auto press = [&](const char* arrow, const std::vector<std::pair<int, float>>& steps) {
+    SCOPED_TRACE(arrow);
+    for (const auto& [stage, x] : steps) {
+      click(std::string("LevelsPanel/") + arrow);
+      EXPECT_EQ(menu().currentLevelClicked, stage);
+      EXPECT_EQ(menu().currentActiveMissionsPanel, stage);
+      EXPECT_FLOAT_EQ(springTarget(), x) << stage;
+      run(0.3);
+    }
+    const auto [lastStage, lastX] = steps.back();
+    click(std::string("LevelsPanel/") + arrow);
+    EXPECT_EQ(menu().currentLevelClicked, lastStage);
+    EXPECT_FLOAT_EQ(springTarget(), lastX);
+  };
+  press("Next", {{2, -725}, {3, -1210}, {4, -1670}, {5, -2130}, {6, -2590}, {7, -3050}});
+  press("Previous", {{6, -2590}, {5, -2120}, {4, -1670}, {3, -1210}, {2, -725}, {1, -242}});
   run(2);
   EXPECT_TRUE(menu().levelsScrollView->spring()->arrived()) << "the strip eases onto its target";
 }
