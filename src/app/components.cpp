@@ -16,6 +16,8 @@
 #include "audio/scene_sounds.h"
 #include "audio/sound_controller.h"
 #include "audio/stage_sound_controller.h"
+#include "battle/ammo_counter.h"
+#include "battle/auto_pause.h"
 #include "battle/battle_controller.h"
 #include "battle/game_play_canvas_panel.h"
 #include "battle/game_play_ui.h"
@@ -29,6 +31,7 @@
 #include "core/game_controller.h"
 #include "core/template_settings.h"
 #include "menus/screens/base_ui.h"
+#include "menus/screens/daily_reward.h"
 #include "menus/screens/exit_screen.h"
 #include "menus/screens/free_coins_offer.h"
 #include "menus/screens/in_app_purchases.h"
@@ -53,6 +56,7 @@
 #include "menus/stage/stage_weapons.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
+#include "platform/gameservices/screen_component.h"
 #include "platform/input/joystick.h"
 #include "platform/nav/nav.h"
 #include "platform/physics/physics.h"
@@ -75,6 +79,7 @@
 #include "platform/weapons/first_person_kit.h"
 #include "platform/weapons/rifle_kit.h"
 #include "services/ads_manager.h"
+#include "services/game_services_controller.h"
 
 namespace app {
 
@@ -107,6 +112,7 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::ui::ScrollView>();
   registry.add<engine::ui::ScrollSpring>();
   registry.add<engine::ui::UICameraRig>();
+  registry.add<engine::gameservices::GameServicesScreen>();
   registry.add<engine::ui::ActiveSwitch>();
   registry.add<engine::AudioSource>();
   registry.add<engine::AudioListener>();
@@ -148,6 +154,8 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<UI_helpingHand>();
   registry.add<UI_Controller>();
   registry.add<Next_Level>();
+  registry.add<AmmoCounter>();
+  registry.add<AutoPause>();
   registry.add<Tutorial_Game>();
   registry.add<ScreenFader>();
   registry.add<ScreenFadeControl>();
@@ -198,8 +206,10 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<RegionBattleListener>();
   registry.add<ScreenMenusLink>();
   registry.add<StageWeapons>();
+  registry.add<Daily_Reward>();
   // services
   registry.add<AdsManager>();
+  registry.add<GooglePlayGameServicesController>();
   registry.add<Ad>();
   // app
   registry.add<LoopMonitor>();

@@ -97,7 +97,7 @@ void GamePlayCanvasPanel::ButtonClicked(std::string name) {
 
 engine::Routine GamePlayCanvasPanel::butttonClick(std::string btn_name) {
   co_await clickThenWait();
-  if (btn_name == "Pause") pause();
+  if (btn_name == "Pause") pauseBattle();
   else if (btn_name == "Resume") resume();
   else if (btn_name == "Home") home();
   else if (btn_name == "Restart") restart();
@@ -106,7 +106,7 @@ engine::Routine GamePlayCanvasPanel::butttonClick(std::string btn_name) {
   }
 }
 
-void GamePlayCanvasPanel::pause() {
+void GamePlayCanvasPanel::pauseBattle() {
   if (GameController* b = battle()) b->disableJoystick();
   engine::Time::setTimeScale(0);
   engine::setActive(ref_gameStatusPanel, GamePlayCanvasPanel::kPauseDialog, true);

@@ -523,6 +523,17 @@ def battle_buttons():
     ]
 
 
+def ammo_counter():
+    """The rifle's rounds beside the medical kit; an empty magazine shows the
+    reload cue over the crosshair, where the player is looking."""
+    rounds = text("Rounds", "20 / 20", size=28, rt=rect((1, 0), (-130, 36), (160, 44)))
+    rounds["components"].append(comp("AmmoCounter", launcher=RIFLE, ref_roundsText="Canvas/Rounds",
+                                      ref_reloadCue="Canvas/ReloadButton"))
+    reload = button("ReloadButton", [bind(RIFLE, "RifleLauncher", "Reload")], label="Reload", active=False,
+                    rt=rect((0.5, 0.5), (0, -80), (200, 60)))
+    return [rounds, reload]
+
+
 TUTORIAL_PANEL_SECONDS = 4
 STICK_HINT_SECONDS = 5
 
@@ -574,6 +585,8 @@ def canvas():
              GameCompleteDialouge="Canvas/WinDialog", LoadingScreen="Canvas/LoadingScreen"),
         comp("UI_Controller"),
         comp("Next_Level"),
+        comp("AutoPause", ref_pauseButton="Canvas/PauseButton", ref_resumeButton="Canvas/PauseDialog/Panel/Resume",
+             ref_canvasPanel="Canvas"),
     ], [
         obj("DamageSplash", [stretch(), comp("Image", color=[0.8, 0, 0, 0.6], sprite="sprites/damage_splash.png"),
                              comp("DamageSplash", rf_imgs=["Canvas/DamageSplash"])], active=False),
@@ -581,6 +594,7 @@ def canvas():
         health_bar(),
         image("Crosshair", [0, 1, 0, 1], sprite="sprites/crosshair.png", rt=rect((0.5, 0.5), (0, 0), (64, 64))),
         *battle_buttons(),
+        *ammo_counter(),
         obj("Joysticks", [stretch()], joysticks(), active=False),
         helping_hand(),
         *tutorial_widgets(),

@@ -3,14 +3,13 @@
 #include <array>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "audio/stage_sound_controller.h"
 #include "battle/battle_controller.h"
-#include "core/game_config.h"
+#include "core/game_services_config.h"
 #include "core/keys.h"
 #include "menus/stage/panel_tweens.h"
 #include "platform/audio/audio.h"
+#include "platform/gameservices/gameservices.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
@@ -56,12 +55,6 @@ int keepOrZero(const keys::IntKey& key) {
   const int value = keys::read(key);
   keys::write(key, value);
   return value;
-}
-
-std::string stageLeaderboard() {
-  const std::optional<nlohmann::json> doc = game_config::readFile("gameservices");
-  if (!doc || !doc->contains("stageLeaderboard") || !(*doc)["stageLeaderboard"].is_string()) return {};
-  return (*doc)["stageLeaderboard"].get<std::string>();
 }
 
 void loadScene(const char* name) { engine::World::current()->loadScene(name); }
@@ -112,9 +105,13 @@ void GameOverController::keepHighScore() {
   keys::write(keys::HighScore, score);
 }
 
-// No game-services provider runs in this build: the report is logged.
+// Straight to the provider, its outcome ignored; with no provider the report is logged.
 void GameOverController::reportHighScore() const {
-  engine::log::info("leaderboard ", stageLeaderboard(), ": score ", keys::read(keys::HighScore), " reported");
+  const int best = keys::read(keys::HighScore);
+  const std::string& board = game_config::gameServices().stageLeaderboard;
+  if (engine::gameservices::Provider* provider = engine::gameservices::Provider::current())
+    provider->reportScore(best, board, [](bool) {});
+  else engine::log::info("leaderboard ", board, ": no game-services provider; score ", best, " not reported");
 }
 
 void GameOverController::scoreAcheivements() {

@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "core/game_services_config.h"
 #include "core/keys.h"
+#include "platform/gameservices/gameservices.h"
 #include "menus/stage/game_over_controller.h"
 #include "stage_fixture.h"
 
@@ -96,6 +98,22 @@ TEST_F(GameOverTest, NextAndRestartGoThroughTheRegionLoaderAndMainMenuToTheStage
     frame();
     EXPECT_EQ(world.activeScene().name(), std::string(button).ends_with("MainMenu") ? "Menu" : "Loading");
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameOverTest, TheHighScoreGoesToTheStageLeaderboardOfTheProvider) {
+  auto provider = engine::gameservices::Provider::inMemory();
+  provider->configure({.signInSeconds = 0});
+  provider->authenticate([](bool) {});
+  provider->update(0);
+  engine::gameservices::Provider::use(provider.get());
+  play({1, 1, 1, 1, /*score*/ 640, /*high*/ 300});
+  for (int i = 0; i < 10; ++i) provider->update(i * 1.0);
+  EXPECT_EQ(provider->topScores(game_config::gameServices().stageLeaderboard, 1), (std::vector<long long>{640}));
+  engine::gameservices::Provider::use(nullptr);
 }
 
 }  // namespace
