@@ -140,3 +140,19 @@ TEST_F(MenuTest, AfterABattleTheSoundObjectBecomesTheListenerAndTheFlagIsCleared
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTest, TheTwoMenuFlowsOpenEachOther) {
+  load("Main_MenuS");
+  click("Canvas/Screens/MainMenu/Stages");
+  frame();
+  ASSERT_EQ(world.activeScene().name(), "Menu");
+  run(0.5);
+  click("Menu/PlayButton/ScreenMenus");
+  frame();
+  EXPECT_EQ(world.activeScene().name(), "Main_MenuS");
+  EXPECT_EQ(engine::GameObject::find("SoundController"), nullptr) << "the stage menus' music stays behind";
+}
+
+}  // namespace
