@@ -21,7 +21,7 @@ LEVELS_PER_STAGE = 5
 STRIP_TARGETS = [-242, -725, -1210, -1670, -2125, -2590, -3050]
 WEAPONS = [("2", "Rapture", 2000), ("3", "M16", 1000), ("4", "Shotgun", 1500), ("5", "Grenades", 3500),
            ("6", "A400", 2500), ("7", "MP44", 3000), ("8", "Silencer", 5000)]
-MEDIC_PACKS = [("1", "Small pack", 2500, 1), ("2", "Field pack", 5000, 3), ("3", "Surgeon's pack", 10000, 4)]
+MEDIC_PACKS = [("1", "Small", 2500, 1), ("2", "Field", 5000, 3), ("3", "Surgeon", 10000, 4)]
 GOLD = (1, 0.85, 0.2, 1)
 CANVAS = "Canvas"
 VIEW = f"{CANVAS}/Panels/Main"  # the stage menu's panels, all at the main menu's place on the rig
@@ -201,7 +201,7 @@ def weapons_list():
 def medic_list():
     offers = []
     for i, (name, title, price, kits) in enumerate(MEDIC_PACKS):
-        o = offer(name, "medicKitMethod", f"{title} ({kits})", price, -120 + 90 * i)
+        o = offer(name, "medicKitMethod", f"{title} ({kits} kit{'s' if kits > 1 else ''})", price, -120 + 90 * i)
         o["children"].append(text("Bought", "Bought", size=22, color=(0.5, 1, 0.5, 1), active=False,
                                   rt=rect((0.5, 1), (0, 0), (200, 28), pivot=(0.5, 0))))
         offers.append(o)
@@ -225,7 +225,8 @@ def stores():
         active=False)
     health_panel = group("HealthPanel", at((0, 0), REFERENCE), [
         text("Heading", "Medical packs", size=40, rt=at((0, -310), (900, 56))),
-        text("Points", "0", size=32, color=GOLD, rt=rect((1, 0), (-30, 24), (260, 44)), align="MiddleRight"),
+        text("PointsCaption", "Points to spend", size=28, rt=at((-300, -60), (400, 40))),
+        text("Points", "0", size=64, color=GOLD, rt=at((-300, 10), (400, 80))),
         button("Back", call("backToMenuFromHealth"), label="Back", rt=rect((0, 1), (24, -24), (200, 64)))], active=False)
     coins = group("PurchaseCoinsPanel", at((0, 0), (640, 360)), [
         text("Heading", "Points", size=40, rt=at((0, -120), (600, 56))),
