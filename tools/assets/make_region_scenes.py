@@ -237,7 +237,7 @@ STAGE_WEAPONS = [("Rifle", "", 0.1, 20, 1.0), ("Rapture", "unlockedRapture", 0.0
 def weapon_button():
     path = "Canvas/WeaponButton"
     b = button("WeaponButton", [{"target": path, "component": "StageWeapons", "operation": "nextWeapon"}],
-               rt=rect((1, 1), (-50, -230), (160, 56)), children=[text("Label", "Rifle", size=24)])
+               rt=rect((1, 0), (-20, 150), (160, 56)), children=[text("Label", "Rifle", size=24)])
     b["components"].append({"type": "StageWeapons", "launcher": RIFLE, "label": f"{path}/Label", "weapons": [
         {"name": n, "ownedKey": k, "shotInterval": i, "magazineSize": m, "reloadTime": r}
         for n, k, i, m, r in STAGE_WEAPONS]})
