@@ -4,6 +4,7 @@
 #include "actors/body_hits.h"
 #include "actors/damage_feedback.h"
 #include "actors/enemy_controller.h"
+#include "actors/enemy_markers.h"
 #include "actors/movement_controls.h"
 #include "actors/player_controller.h"
 #include "actors/shader_change.h"
@@ -35,6 +36,8 @@
 #include "menus/screens/exit_screen.h"
 #include "menus/screens/free_coins_offer.h"
 #include "menus/screens/in_app_purchases.h"
+#include "menus/screens/language_handler.h"
+#include "menus/screens/localized_text.h"
 #include "menus/screens/level_selection_ui.h"
 #include "menus/screens/main_menu_ui.h"
 #include "menus/screens/mission_selection_ui.h"
@@ -45,6 +48,7 @@
 #include "menus/screens/top_bar_ui.h"
 #include "menus/screens/ui_input_field.h"
 #include "menus/screens/ui_screens.h"
+#include "menus/screens/ui_theme.h"
 #include "menus/screens/weapons_screen.h"
 #include "menus/screens/loading_scene.h"
 #include "menus/screens/store_inventroy.h"
@@ -91,6 +95,7 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::CapsuleCollider>();
   registry.add<engine::Rigidbody>();
   registry.add<engine::NavMeshSurface>();
+  registry.add<engine::NavMeshModifier>();
   registry.add<engine::NavMeshAgent>();
   registry.add<engine::ClipPlayer>();
   registry.add<engine::Animator>();
@@ -167,6 +172,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<Player_Controller>();
   registry.add<Camera_CrossAlerter>();
   registry.add<Crosshair_e>();
+  registry.add<EnemyMarkers>();
   registry.add<LaserScript>();
   registry.add<DamageSplash>();
   registry.add<Bullet>();
@@ -207,6 +213,10 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<ScreenMenusLink>();
   registry.add<StageWeapons>();
   registry.add<Daily_Reward>();
+  registry.add<UI_Theme>();
+  registry.add<Text_Handler>();
+  registry.add<Buttons_Handler>();
+  registry.add<Language_Handler>();
   // services
   registry.add<AdsManager>();
   registry.add<GooglePlayGameServicesController>();

@@ -123,14 +123,13 @@ int runGame(const Options& options) {
   {
     engine::World world;
     world.addHook(engine::FramePhase::FrameEnd, [] { engine::Prefs::commit(); });
-    // Made before any scene loads, so each scene's mesh is read as it loads
-    // (made later, by the first agent, it would see objects already moved
-    // and bake the mesh again).
-    world.service<engine::NavWorld>();
     world.addHook(engine::FramePhase::FrameEnd, [&world, &gameServices] {
       if (gameServices) gameServices->update(world.clock().realtimeSinceStartup());
     });
     Game_Controller::Instance().selected_Level = options.level;
+    // Made before the first scene, so each scene's navigation mesh is read
+    // (or baked) as the scene loads, not at its first spawn mid-battle.
+    world.service<engine::NavWorld>();
     addAutoplay(options, world);
     addUnsavedProgressBanner(world);
     std::unique_ptr<WindowLoop> window;

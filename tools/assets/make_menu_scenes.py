@@ -364,11 +364,11 @@ def top_bar():
     ])
 
 
-def toggle_row(name, label, y, operation_name):
+def toggle_row(name, label, x, y, operation_name):
     dialog_path = f"{CANVAS}/SettingDialog"
-    return [text(f"{name}Label", label, size=30, rt=rect((0.5, 0), (-90, y), (220, 60)), align="MiddleLeft"),
+    return [text(f"{name}Label", label, size=30, rt=rect((0.5, 0), (x - 50, y), (160, 60)), align="MiddleRight"),
             button(f"{name}Button", click(dialog_path, "Setting_Screen", "ButtonClicked", operation_name),
-                   sprite=sprite("toggle_on"), rt=rect((0.5, 0), (120, y), (70, 70)))]
+                   sprite=sprite("toggle_on"), rt=rect((0.5, 0), (x + 75, y), (70, 70)))]
 
 
 def sensitivity_slider(y):
@@ -390,8 +390,22 @@ def settings_dialog():
                   [comp("Setting_Screen", Sound_btn=f"{path}/Panel/SoundButton", Music_btn=f"{path}/Panel/MusicButton",
                         OnSprite=sprite("toggle_on"), OffSprite=sprite("toggle_off"),
                         sensitivity_Slider=f"{path}/Panel/Sensitivity")],
-                  [*toggle_row("Sound", "Sound", 100, "Sound"), *toggle_row("Music", "Music", 180, "Music"),
-                   *sensitivity_slider(300)])
+                  [*toggle_row("Sound", "Sound", -130, 96, "Sound"), *toggle_row("Music", "Music", 130, 96, "Music"),
+                   *sensitivity_slider(212), *language_row(250)])
+
+
+LANGUAGES = ["English", "简体中文", "Nederlands", "日本語"]  # by the stored language index
+
+
+def language_row(y):
+    path = f"{CANVAS}/SettingDialog/Panel/Language"
+    return [text("LanguageLabel", "Language", size=26, rt=rect((0.5, 0), (-140, y), (200, 48), pivot=(0.5, 0)),
+                 align="MiddleRight"),
+            obj("Language", [rect((0.5, 0), (90, y), (240, 48), pivot=(0.5, 0)),
+                             comp("Image", color=[0.15, 0.15, 0.15, 0.95], sprite="sprites/button.png"),
+                             comp("Dropdown", options=LANGUAGES, captionText=f"{path}/Caption", itemFontSize=24,
+                                  onValueChanged=[bind("LanguageHandler", "Language_Handler", "onValueChanged")])],
+                [text("Caption", "English", size=24, rt=stretch(6))])]
 
 
 HOT_GAMES = [("Dead Harbour", "hotGame1"), ("Night Convoy", "hotGame2"), ("Last Outpost", "hotGame3")]
@@ -489,21 +503,75 @@ def loading_screen():
     return screen
 
 
+# Every label and button that shows words reads them in the player's language.
+LOCALIZED = {
+    "TopBar/Exit": ("button", "exit"), "TopBar/Back": ("button", "back"), "TopBar/Store": ("button", "store"),
+    "Screens/MainMenu/Play": ("button", "play"), "Screens/MainMenu/Missions": ("button", "missions"),
+    "Screens/MainMenu/Setting": ("button", "setting"), "Screens/MainMenu/Daily_Reward": ("button", "daily"),
+    "Screens/MainMenu/FreeCoins": ("button", "free"), "Screens/MainMenu/MoreApps": ("button", "more"),
+    "Screens/MainMenu/RateUs": ("button", "rate"), "Screens/MainMenu/RemoveAds": ("button", "removeAds"),
+    "Screens/MainMenu/SignIn": ("button", "signIn"), "Screens/MainMenu/Achievements": ("button", "achievements"),
+    "Screens/MainMenu/Leaderboard": ("button", "leaderboard"), "Screens/MainMenu/PostScore": ("button", "postScore"),
+    "Screens/MissionSelection/Heading": ("text", "chooseMission"),
+    "Screens/MissionSelection/Popup/Panel/Close": ("button", "close"),
+    "Screens/LevelSelection/Heading": ("text", "chooseLevel"),
+    "Screens/LevelSelection/Rewards/Label": ("text", "reward"),
+    "Screens/LevelSelection/Missions": ("button", "missions"), "Screens/LevelSelection/Next": ("button", "fight"),
+    "Screens/Store/Heading": ("text", "store"),
+    "Screens/Store/Tab0": ("button", "medikit"), "Screens/Store/Tab1": ("button", "weapons"),
+    "Screens/Store/Tab2": ("button", "openLevel"), "Screens/Store/Tab3": ("button", "armour"),
+    "Screens/Store/KitLabel": ("text", "medkits"), "Screens/Store/ArmourLabel": ("text", "armour"),
+    "Screens/Store/ResultDialog/Panel/Congrats/OK": ("button", "ok"),
+    "Screens/Store/ResultDialog/Panel/NotEnough/Video": ("button", "video"),
+    "Screens/Store/ResultDialog/Panel/NotEnough/Store": ("button", "buyCoins"),
+    "Screens/Store/ResultDialog/Panel/NotEnough/Cancel": ("button", "cancel"),
+    "Screens/Store/VideoDialog/Panel/Watch": ("button", "watch"),
+    "Screens/Store/VideoDialog/Panel/Close": ("button", "close"),
+    "Screens/CoinPacks/Heading": ("text", "inapp"), "Screens/CoinPacks/NotAvailable": ("text", "noPurchases"),
+    "SettingDialog/Panel/Title": ("text", "setting"), "SettingDialog/Panel/SoundLabel": ("text", "sound"),
+    "SettingDialog/Panel/MusicLabel": ("text", "music"),
+    "SettingDialog/Panel/SensitivityLabel": ("text", "sensitivity"),
+    "SettingDialog/Panel/LanguageLabel": ("text", "language"), "SettingDialog/Panel/OK": ("button", "ok"),
+    "ExitDialog/Panel/Title": ("text", "exith"), "ExitDialog/Panel/More": ("text", "moreGames"),
+    "ExitDialog/Panel/YES": ("button", "yes"), "ExitDialog/Panel/NO": ("button", "no"),
+    "FreeCoinsDialog/Panel/Watch": ("button", "watch"), "FreeCoinsDialog/Panel/Close": ("button", "close"),
+    "DailyRewardPanel/Panel/Title": ("text", "daily"), "DailyRewardPanel/Panel/MoreGames": ("button", "more"),
+    "DailyRewardPanel/Panel/Back": ("button", "back"), "DailyRewardPanel/Result/Panel/OK": ("button", "ok"),
+    "DailyRewardPanel/OtherGames/Panel/Close": ("button", "close"),
+}
+
+
+def child_at(node, path):
+    for name in path.split("/"):
+        node = next(c for c in node.get("children", []) if c["name"] == name)
+    return node
+
+
+def localize(canvas):
+    for path, (kind, name) in LOCALIZED.items():
+        o = child_at(canvas, path)
+        o["components"].append(comp("Text_Handler", txt_Name=name) if kind == "text" else comp("Buttons_Handler", btn_Name=name))
+    return canvas
+
+
 def menu_canvas(store):
     screens = obj("Screens", [stretch()], [main_menu(), mission_selection(), level_selection(), store,
                                           coin_packs_screen()])
-    return obj(CANVAS, [comp("Canvas", referenceResolution=REFERENCE, matchWidthOrHeight=1),
-                        comp("UIScreens", ref_screens=[screen_path(i) for i in range(len(SCREENS))]),
+    canvas = obj(CANVAS, [comp("Canvas", referenceResolution=REFERENCE, matchWidthOrHeight=1),
+                          comp("UIScreens", ref_screens=[screen_path(i) for i in range(len(SCREENS))]),
                         comp("UI_Input_Field", Player_Name=f"{CANVAS}/TopBar/PlayerName")], [
         image("Shade", DIM[:3] + [0.35], rt=stretch()), screens, top_bar(), settings_dialog(), exit_dialog(),
         free_coins_dialog("FreeCoinsDialog", f"{CANVAS}/FreeCoinsDialog"), daily_reward_panel(), loading_screen()])
+    return localize(canvas)
 
 
 def menu_scene():
     # The inventory lives outside the screens: the hub must find it whichever screen shows.
     store, inventory = store_screen()
     game_services = obj(GAME_SERVICES, [comp("GooglePlayGameServicesController")])
-    return {"objects": menu_services() + [inventory, game_services] + backdrop() + [menu_canvas(store)]}
+    language = obj("LanguageHandler", [comp("Language_Handler", dropdown=f"{CANVAS}/SettingDialog/Panel/Language")])
+    theme = obj("UITheme", [comp("UI_Theme")])
+    return {"objects": menu_services() + [theme, inventory, game_services, language] + backdrop() + [menu_canvas(store)]}
 
 
 def main():
