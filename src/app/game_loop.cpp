@@ -66,12 +66,18 @@ int runFrames(const Options& options, engine::World& world, WindowLoop* window) 
 // plays battle after battle; started in a battle, it plays that one and ends the run.
 bool startsInMenus(const Options& options) { return options.scene == "Splash" || options.scene == "Main_MenuS"; }
 
+// The stage menu, its loader, a region battle or the results screen.
+bool startsInStageFlow(const Options& options) {
+  const std::string& scene = options.scene;
+  return scene == "Menu" || scene == "Loading" || scene == "GameOver" || scene.starts_with("GamePlayRegion");
+}
+
 void addAutoplay(const Options& options, engine::World& world) {
   if (options.autoplay == Options::Autoplay::Off) return;
   engine::GameObject& bot = world.createObject("-AutoPlayer");
   world.dontDestroyOnLoad(bot);
   // The stage flow's bot brings a battle bot into each region battle itself.
-  if (options.scene == "Menu") {
+  if (startsInStageFlow(options)) {
     bot.addComponent<StageAutoPlayer>().fires = options.autoplay == Options::Autoplay::Fire;
     return;
   }
