@@ -12,7 +12,11 @@ and bake each region's navigation mesh again:
     for r in $(python3 tools/assets/make_region_scenes.py --names); do build/grimfield_navbake $r; done
 """
 import math
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "art"))
+import make_textures  # noqa: E402  (the sky panorama, in each region's colours)
 
 from make_battle_scene import (RIFLE, SPAWNS, barrel, button, battle_controller, bind, canvas, crate, dialog,
                                environment, fence, find_child, hud_click, house, mesh_part, obj, player_rig, prop, rect, text,
@@ -78,11 +82,16 @@ def ground(color, texture, tiling=30):
 
 
 def lit(sky, ground_light, fog, fog_start, fog_end, sun, sun_intensity, sun_angle):
-    """The battle's environment with this region's light, fog and sky colour."""
+    """The battle's environment with this region's light, fog and sky colour.
+    Its sky panorama (written by main) fades from the fog at the horizon to
+    the ambient sky colour overhead, lit by the sun's colour, with clouds in
+    the fog's own shades."""
     env = environment()
     settings = env["components"][0]
     settings.update(ambientSkyColor=sky, ambientGroundColor=ground_light, fogColor=fog, fogStartDistance=fog_start,
                     fogEndDistance=fog_end)
+    shade = lambda factor: tuple(min(1.0, round(c * factor, 3)) for c in fog[:3]) + (1,)
+    env["sky"] = dict(haze=tuple(fog), zenith=tuple(sky), sun=tuple(sun), clouds_light=shade(1.2), clouds_dark=shade(0.7))
     sun_light = env["children"][0]
     sun_light["components"][0].update(color=sun, intensity=sun_intensity)
     sun_light["rotation"] = list(sun_angle)
@@ -268,9 +277,15 @@ def region_player(fog):
     return rig
 
 
+def sky_texture(name):
+    return f"textures/sky_{name}.png"
+
+
 def region_scene(name, build):
     region = build()
+    region["env"].pop("sky")
     settings = region["env"]["components"][0]
+    settings["skyTexture"] = sky_texture(name)
     layout = obj("Region", children=[region["ground"], *region.get("extra", []), *clear_of_paths(region["parts"])])
     # First in the scene, so the sound object's listener goes before the camera's wakes.
     listener = obj("StageListener", [{"type": "RegionBattleListener"}])
@@ -285,6 +300,8 @@ def main():
         return
     for name, build in REGIONS.items():
         write(f"scenes/{name}.json", region_scene(name, build))
+        colours = build()["env"]["sky"]
+        make_textures.sky(**colours).write_png(os.path.join(make_textures.OUT, os.path.basename(sky_texture(name))))
 
 
 if __name__ == "__main__":
