@@ -156,3 +156,27 @@ TEST_F(MenuTest, TheTwoMenuFlowsOpenEachOther) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTest, TheCameraRigSlidesToTheCreditsAndBackWithATweenMadeForTheSlide) {
+  load("Menu");
+  auto* camera = object("Canvas/CameraUI")->getComponent<engine::ui::RectTransform>();
+  auto* panels = object("Canvas/Panels")->getComponent<engine::ui::RectTransform>();
+  click("Menu/PlayButton/Credits");
+  run(1.2);
+  EXPECT_FLOAT_EQ(camera->anchoredPosition.x, 4000);
+  EXPECT_FLOAT_EQ(panels->anchoredPosition.x, -4000);
+  const auto tweens = [&] { return object("Canvas/CameraUI")->getComponents<engine::ui::Tween>().size(); };
+  const std::size_t sceneTweens = tweens();
+  engine::Time::setTimeScale(0);  // the slide runs in real time
+  click("Canvas/Panels/Credits/Back");
+  EXPECT_EQ(tweens(), sceneTweens + 1);
+  run(1.2);
+  EXPECT_FLOAT_EQ(camera->anchoredPosition.x, 2000);
+  engine::Time::setTimeScale(1);
+  run(1.2);  // it is removed a second of game time after it began
+  EXPECT_EQ(tweens(), sceneTweens);
+}
+
+}  // namespace
