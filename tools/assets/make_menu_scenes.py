@@ -130,7 +130,15 @@ def main_menu():
         wide_button("RateUs", "Rate Us", mm("RateUs"), (0, 608), (250, 60)),
         # Ads are removed through a purchase; this build's coin packs screen says none is available.
         wide_button("RemoveAds", "Remove Ads", click(CANVAS, "UIScreens", "setScreen", 4), (300, 608), (250, 60)),
+        stages_button(menu),
     ])
+
+
+def stages_button(menu):
+    """Over to the stage menus ("Menu"), beside the logo."""
+    b = wide_button("Stages", "Stages", [bind(f"{menu}/Stages", "StageMenuLink", "Open")], (-330, 180), (200, 64))
+    b["components"].append(comp("StageMenuLink"))
+    return b
 
 
 # --- mission and level selection -------------------------------------------------------

@@ -66,10 +66,21 @@ void runBinding(const ClickBinding& binding, const std::string& widget, const Va
 }
 }  // namespace
 
-void runBindings(const std::vector<ClickBinding>& bindings, const std::string& widget, const Value& widgetValue) {
+namespace {
+GameObject* sender_ = nullptr;
+}  // namespace
+
+GameObject* clickedObject() { return sender_; }
+
+void runBindings(const std::vector<ClickBinding>& bindings, const std::string& widget, const Value& widgetValue,
+                 GameObject* sender) {
   // A copy: a binding may load a scene or change the widget's bindings.
   const auto copy = bindings;
+  // Restored after, as a binding may click another button.
+  GameObject* const outer = sender_;
+  sender_ = sender;
   for (const ClickBinding& binding : copy) runBinding(binding, widget, widgetValue);
+  sender_ = outer;
 }
 
 }  // namespace ui

@@ -31,7 +31,13 @@ struct ClickBinding {
 // Calls each binding in order. A binding with no argument of its own gets
 // `widgetValue` (a slider's value, a dropdown's choice; none for a button).
 // A binding whose target or operation is missing is skipped with one
-// warning naming `widget`.
-void runBindings(const std::vector<ClickBinding>& bindings, const std::string& widget, const Value& widgetValue = {});
+// warning naming `widget`. While they run, clickedObject() is `sender`.
+void runBindings(const std::vector<ClickBinding>& bindings, const std::string& widget, const Value& widgetValue = {},
+                 GameObject* sender = nullptr);
+
+// The object of the button whose bindings are running, so that one
+// operation bound to many buttons can tell them apart by name; null
+// outside a click (and for a call made by code).
+GameObject* clickedObject();
 
 }  // namespace engine::ui
