@@ -16,7 +16,9 @@
 //                   requested this frame (OnDisable, OnDestroy, freed)
 //  10. scene swap   a requested scene load takes effect
 //  11. FrameEnd hooks (the preference store commits here)
-// The world sets itself as World::current() while it exists.
+// The world sets itself as World::current() while it exists, and scopes the
+// log's warnings given once and the random draws to itself (log::OnceScope,
+// Random::Scope).
 
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +31,8 @@
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/template.h"
 #include "platform/time/clock.h"
@@ -197,6 +201,10 @@ class World {
   void applySceneSwap(std::shared_ptr<struct PendingScene> pending, LoadMode mode);
   void unloadScene(Scene& scene);
 
+  // First, so they outlive every member: warnings given once are once per
+  // world, and random draws are the world's own, its teardown included.
+  log::OnceScope warnedOnce_;
+  Random::Scope randomness_;
   std::vector<std::unique_ptr<WorldService>> services_;
   WorldOptions options_;
   std::filesystem::path assetsDir_;
