@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -167,6 +168,15 @@ class World {
   HookId addSceneHook(std::function<void(Scene&, SceneEvent)> hook);
   void removeHook(HookId id);  // either kind
 
+  // --- state kept per world ---
+  // The value under `key` in this world: made from `initial` on first use,
+  // gone with the world. engine::WorldLocal is the way to use it.
+  template <class T> T& local(const void* key, const T& initial) {
+    auto [at, made] = locals_.try_emplace(key);
+    if (made) at->second = std::make_shared<T>(initial);
+    return *static_cast<T*>(at->second.get());
+  }
+
   // --- used by components ---
   void scheduleCall(Component& target, std::string_view op, float delay, float repeatRate);
   void cancelCalls(const Component& target, std::string_view op);  // empty op: all of them
@@ -205,6 +215,7 @@ class World {
   // world, and random draws are the world's own, its teardown included.
   log::OnceScope warnedOnce_;
   Random::Scope randomness_;
+  std::unordered_map<const void*, std::shared_ptr<void>> locals_;  // see local()
   std::vector<std::unique_ptr<WorldService>> services_;
   WorldOptions options_;
   std::filesystem::path assetsDir_;

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/random.h"
 #include "platform/log/log.h"
 #include "platform/scene/world.h"
+#include "platform/scene/world_local.h"
 
 namespace {
 
@@ -71,6 +73,22 @@ TEST(WorldState, OneWorldsDrawsAndSeedsDoNotShiftTheNextWorlds) {
   EXPECT_EQ(engine::Random::currentSeed(), 9u);
   engine::World third(testAssets());
   EXPECT_EQ(threeDraws(), firstDraws);
+}
+
+TEST(WorldState, AClassWideValueStartsAfreshInEachWorldAndLastsAcrossSceneLoads) {
+  static engine::WorldLocal<int> kills{3};
+  kills = 40;  // outside any world: a value of its own
+  {
+    engine::World first(testAssets());
+    EXPECT_EQ(kills, 3);
+    kills = 7;
+    kills += 1;
+    ASSERT_EQ(first.loadSceneNow("nav_empty"), std::nullopt);
+    EXPECT_EQ(kills, 8) << "a scene load is no new world";
+  }
+  EXPECT_EQ(kills, 40);
+  engine::World second(testAssets());
+  EXPECT_EQ(kills, 3) << "what the first world left is gone";
 }
 
 }  // namespace
