@@ -106,6 +106,7 @@ class HudSceneTest : public GameTest {
     ADD_FAILURE() << "no rifle in the scene";
     return -1;
   }
+  static bool sticksUp() { return Game_Controller::Instance().ref_gameController->ref_Joystic->activeSelf(); }
   static bool overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
   }
@@ -151,9 +152,34 @@ TEST_F(HudSceneTest, AThumbOnTheFireButtonNeverMovesTheRightJoystick) {
   EXPECT_TRUE(right.held());
 }
 
+TEST_F(HudSceneTest, NextMovesTheTutorialOnInTheSameTap) {
+  ASSERT_TRUE(engine::GameObject::find("Canvas/Tutorial1"));
+  tap("Canvas/Tutorial1/Next");
+  EXPECT_FALSE(engine::GameObject::find("Canvas/Tutorial1"));
+  EXPECT_TRUE(engine::GameObject::find("Canvas/Tutorial2"));
+  run(10.9);
+  EXPECT_FALSE(sticksUp());
+  run(0.2);
+  EXPECT_TRUE(sticksUp()) << "the battle 11 s after the tap";
+}
+
+// Nothing tells the player to drag the sticks while they are hidden.
+TEST_F(HudSceneTest, TheTutorialSpeaksOfTheSticksOnlyWhileTheyShow) {
+  bool hinted = false;
+  for (int i = 0; i < 50 * 25; ++i) {
+    frame();
+    bool sticksHinted = false;
+    for (engine::ui::Text* t : object("Canvas").getComponentsInChildren<engine::ui::Text>())
+      sticksHinted |= t->text.find("stick") != std::string::npos;
+    if (sticksHinted) EXPECT_TRUE(sticksUp()) << "frame " << i;
+    hinted |= sticksHinted;
+  }
+  EXPECT_TRUE(hinted) << "the sticks' hint shows once they are up";
+}
+
 TEST_F(HudSceneTest, SkippingTheTutorialPutsItsPanelsAway) {
+  tap("Canvas/Tutorial1/Next");
   for (int i = 0; i < 600 && !engine::GameObject::find("Canvas/SkipButton"); ++i) frame();
-  // By then the first panel has moved on to the second by itself.
   ASSERT_TRUE(engine::GameObject::find("Canvas/Tutorial2"));
   tap("Canvas/SkipButton");
   EXPECT_FALSE(engine::GameObject::find("Canvas/Tutorial1"));
@@ -164,8 +190,8 @@ TEST_F(HudSceneTest, SkippingTheTutorialPutsItsPanelsAway) {
 
 // A thumb on the fire button over a zombie, the whole way: the input layer
 // hands the touch to the UI, the button fires its bindings when it lifts,
-// the centre shot kills, the battle counts it, and the winning kill stores
-// the score.
+// the centre shot kills, the battle counts it, and the winning kill opens
+// the win dialog, which stores the score.
 TEST_F(HudSceneTest, ATapOnTheFireButtonOverAZombieKillsItAndTheWinningKillStoresTheScore) {
   GameController& battle = battleWithZombiesNear();
   ASSERT_EQ(battle.enemyDeathCounter, 0);
@@ -190,7 +216,10 @@ TEST_F(HudSceneTest, ATapOnTheFireButtonOverAZombieKillsItAndTheWinningKillStore
   tap("Canvas/FireButton");
   EXPECT_FALSE(second.isAlive);
   EXPECT_EQ(battle.enemyDeathCounter, 2);
-  EXPECT_EQ(keys::read(keys::Score), 40) << "the winning kill scores and stores the score";
+  EXPECT_EQ(battle.score, 40) << "the winning kill scores too";
+  run(3.2);
+  ASSERT_TRUE(object("Canvas/WinDialog").activeSelf());
+  EXPECT_EQ(keys::read(keys::Score), 40) << "the win dialog stores the battle's score";
 }
 
 // The paused battle's backdrop takes every touch: a tap on the fire button
@@ -220,7 +249,7 @@ TEST_F(HudSceneTest, PauseAndResumeByTaps) {
   EXPECT_EQ(roundsLeft(), rounds - 1);
 }
 
-TEST_F(HudSceneTest, HomeFromTheWinDialogShowsTheLoadingScreenAndAMissingMenuLeavesTheBattle) {
+TEST_F(HudSceneTest, HomeFromTheWinDialogShowsTheLoadingScreenThatLeadsToTheMainMenu) {
   Game_Controller::Instance().ref_GamePlayCanvas->GameCompleted();
   run(3.2);
   ASSERT_EQ(engine::Time::timeScale(), 0);
@@ -230,10 +259,9 @@ TEST_F(HudSceneTest, HomeFromTheWinDialogShowsTheLoadingScreenAndAMissingMenuLea
   run(0.2);
   EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_TRUE(object("Canvas/LoadingScreen").activeSelf());
-  run(2.5);  // "Main_MenuS" is not there
-  EXPECT_FALSE(engine::GameObject::find("Canvas/LoadingScreen"));
-  EXPECT_EQ(world.activeScene().name(), "GamePlay");
-  EXPECT_TRUE(object("Canvas/WinDialog").activeSelf());
+  run(2.5);
+  EXPECT_EQ(world.activeScene().name(), "Main_MenuS");
+  EXPECT_TRUE(engine::GameObject::find("Canvas/Screens/MainMenu")) << "the menu opens on its main screen";
 }
 
 TEST_F(HudSceneTest, NextFromTheWinDialogPlaysTheNextLevel) {
