@@ -4,6 +4,7 @@
 #include "actors/body_hits.h"
 #include "actors/damage_feedback.h"
 #include "actors/enemy_controller.h"
+#include "actors/enemy_markers.h"
 #include "actors/movement_controls.h"
 #include "actors/player_controller.h"
 #include "actors/shader_change.h"
@@ -15,6 +16,8 @@
 #include "audio/scene_sounds.h"
 #include "audio/sound_controller.h"
 #include "audio/stage_sound_controller.h"
+#include "battle/ammo_counter.h"
+#include "battle/auto_pause.h"
 #include "battle/battle_controller.h"
 #include "battle/game_play_canvas_panel.h"
 #include "battle/game_play_ui.h"
@@ -28,9 +31,12 @@
 #include "core/game_controller.h"
 #include "core/template_settings.h"
 #include "menus/screens/base_ui.h"
+#include "menus/screens/daily_reward.h"
 #include "menus/screens/exit_screen.h"
 #include "menus/screens/free_coins_offer.h"
 #include "menus/screens/in_app_purchases.h"
+#include "menus/screens/language_handler.h"
+#include "menus/screens/localized_text.h"
 #include "menus/screens/level_selection_ui.h"
 #include "menus/screens/main_menu_ui.h"
 #include "menus/screens/mission_selection_ui.h"
@@ -40,11 +46,13 @@
 #include "menus/screens/top_bar_ui.h"
 #include "menus/screens/ui_input_field.h"
 #include "menus/screens/ui_screens.h"
+#include "menus/screens/ui_theme.h"
 #include "menus/screens/weapons_screen.h"
 #include "menus/screens/loading_scene.h"
 #include "menus/screens/store_inventroy.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
+#include "platform/gameservices/screen_component.h"
 #include "platform/input/joystick.h"
 #include "platform/nav/nav.h"
 #include "platform/physics/physics.h"
@@ -65,6 +73,7 @@
 #include "platform/weapons/first_person_kit.h"
 #include "platform/weapons/rifle_kit.h"
 #include "services/ads_manager.h"
+#include "services/game_services_controller.h"
 
 namespace app {
 
@@ -76,6 +85,7 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::CapsuleCollider>();
   registry.add<engine::Rigidbody>();
   registry.add<engine::NavMeshSurface>();
+  registry.add<engine::NavMeshModifier>();
   registry.add<engine::NavMeshAgent>();
   registry.add<engine::ClipPlayer>();
   registry.add<engine::Animator>();
@@ -94,6 +104,7 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::ui::Dropdown>();
   registry.add<engine::ui::InputField>();
   registry.add<engine::ui::Tween>();
+  registry.add<engine::gameservices::GameServicesScreen>();
   registry.add<engine::ui::ActiveSwitch>();
   registry.add<engine::AudioSource>();
   registry.add<engine::AudioListener>();
@@ -135,6 +146,8 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<UI_helpingHand>();
   registry.add<UI_Controller>();
   registry.add<Next_Level>();
+  registry.add<AmmoCounter>();
+  registry.add<AutoPause>();
   registry.add<Tutorial_Game>();
   registry.add<ScreenFader>();
   registry.add<ScreenFadeControl>();
@@ -146,6 +159,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<Player_Controller>();
   registry.add<Camera_CrossAlerter>();
   registry.add<Crosshair_e>();
+  registry.add<EnemyMarkers>();
   registry.add<LaserScript>();
   registry.add<DamageSplash>();
   registry.add<Bullet>();
@@ -175,8 +189,14 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<InApp_Purchases>();
   registry.add<Weapons_Screen>();
   registry.add<FreeCoinsOffer>();
+  registry.add<Daily_Reward>();
+  registry.add<UI_Theme>();
+  registry.add<Text_Handler>();
+  registry.add<Buttons_Handler>();
+  registry.add<Language_Handler>();
   // services
   registry.add<AdsManager>();
+  registry.add<GooglePlayGameServicesController>();
   registry.add<Ad>();
   // app
   registry.add<LoopMonitor>();

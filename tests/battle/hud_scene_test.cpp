@@ -14,11 +14,14 @@
 #include "core/game_controller.h"
 #include "core/keys.h"
 #include "platform/core/random.h"
+#include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/input/joystick.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
+#include "platform/ui/button.h"
+#include "platform/ui/widgets.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui_system.h"
@@ -107,6 +110,19 @@ class HudSceneTest : public GameTest {
     return -1;
   }
   static bool sticksUp() { return Game_Controller::Instance().ref_gameController->ref_Joystic->activeSelf(); }
+  // The tutorial skipped: the joysticks are out and the first wave comes.
+  void startFight() {
+    object("Tutorial").getComponent<Tutorial_Game>()->skipTutorials();
+    run(0.2);
+    ASSERT_TRUE(sticksUp());
+  }
+  void pressBack() {
+    auto& input = world.service<engine::input::Input>();
+    input.setKey(engine::input::Key::Escape, true);
+    frame();
+    input.setKey(engine::input::Key::Escape, false);
+    frame();
+  }
   static bool overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
   }
@@ -117,7 +133,7 @@ class HudSceneTest : public GameTest {
 TEST_F(HudSceneTest, TheHudStaysOnScreenAndApartFromFourByThreeToTwentyOneByNine) {
   const char* pieces[] = {"Canvas/PauseButton",  "Canvas/HealthBar",    "Canvas/KillText",     "Canvas/MedkitButton",
                           "Canvas/MedkitCount",  "Canvas/Crosshair",    "Canvas/GrenadeButton", "Canvas/FireButton",
-                          "Canvas/Tutorial1/Hint", "Canvas/Tutorial1/Next", "Canvas/StoryText"};
+                          "Canvas/Tutorial1/Hint", "Canvas/Tutorial1/Next", "Canvas/StoryText", "Canvas/Rounds"};
   for (auto [w, h] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2520, 1080}, std::pair{3200, 1440}}) {
     SCOPED_TRACE(testing::Message() << w << " x " << h);
     engine::Screen::setSize(w, h);
@@ -222,6 +238,33 @@ TEST_F(HudSceneTest, ATapOnTheFireButtonOverAZombieKillsItAndTheWinningKillStore
   EXPECT_EQ(keys::read(keys::Score), 40) << "the win dialog stores the battle's score";
 }
 
+TEST_F(HudSceneTest, TheRoundsLeftShowAndAnEmptyMagazineShowsAReloadCueThatReloads) {
+  auto* rounds = object("Canvas/Rounds").getComponent<engine::ui::Text>();
+  ASSERT_NE(rounds, nullptr);
+  EXPECT_EQ(rounds->text, "20 / 20");
+  EXPECT_FALSE(engine::GameObject::find("Canvas/ReloadButton")) << "no cue while rounds are left";
+  auto* fire = object("Canvas/FireButton").getComponent<engine::ui::Button>();
+  for (int shot = 0; shot < 3; ++shot) {
+    fire->click();
+    run(0.12);
+  }
+  EXPECT_EQ(rounds->text, "17 / 20");
+  for (int shot = 3; shot < 20; ++shot) {
+    fire->click();
+    run(0.12);
+  }
+  EXPECT_EQ(rounds->text, "0 / 20");
+  ASSERT_TRUE(engine::GameObject::find("Canvas/ReloadButton")) << "the cue shows on an empty magazine";
+  const Rect cue = rectOf("Canvas/ReloadButton");
+  for (const char* other : {"Canvas/Rounds", "Canvas/Crosshair", "Canvas/KillText", "Canvas/HealthBar"})
+    EXPECT_FALSE(overlap(cue, rectOf(other))) << other;
+  tap("Canvas/ReloadButton");
+  EXPECT_EQ(rounds->text, "Reloading");
+  EXPECT_FALSE(engine::GameObject::find("Canvas/ReloadButton"));
+  run(1.1);
+  EXPECT_EQ(rounds->text, "20 / 20");
+}
+
 // The paused battle's backdrop takes every touch: a tap on the fire button
 // under it neither fires nor kills, and the same tap once resumed does both.
 TEST_F(HudSceneTest, PauseAndResumeByTaps) {
@@ -247,6 +290,62 @@ TEST_F(HudSceneTest, PauseAndResumeByTaps) {
   EXPECT_FALSE(zombie.isAlive) << "the same tap with no dialog over the button kills";
   EXPECT_EQ(battle.enemyDeathCounter, 1);
   EXPECT_EQ(roundsLeft(), rounds - 1);
+}
+
+TEST_F(HudSceneTest, TheBackKeyPausesTheFightAndInThePauseDialogResumesIt) {
+  startFight();
+  pressBack();
+  run(0.2);
+  ASSERT_EQ(engine::Time::timeScale(), 0);
+  ASSERT_TRUE(object("Canvas/PauseDialog").activeSelf());
+  EXPECT_FALSE(sticksUp());
+  pressBack();
+  run(0.2);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_FALSE(engine::GameObject::find("Canvas/PauseDialog"));
+  EXPECT_TRUE(sticksUp()) << "fighting again";
+}
+
+TEST_F(HudSceneTest, GoingToTheBackgroundInTheFightOpensThePauseDialogBeforeTheGameIsHeldStill) {
+  startFight();
+  engine::Device::onSentToBackground().raise();  // between frames, as the window reports it
+  EXPECT_EQ(engine::Time::timeScale(), 0) << "no frame needed";
+  EXPECT_TRUE(object("Canvas/PauseDialog").activeSelf());
+  EXPECT_FALSE(sticksUp());
+  run(0.5);
+  EXPECT_TRUE(object("Canvas/PauseDialog").activeSelf()) << "coming back, the player finds the battle paused";
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+}
+
+// The tutorial and the result dialogs run their own flows: leaving them
+// alone keeps those flows as they are.
+TEST_F(HudSceneTest, NeitherTheBackKeyNorTheBackgroundPausesTheTutorialOrTheResultDialogs) {
+  enum class When { Tutorial, WinDialog, LossDialog };
+  struct Case {
+    const char* what;
+    When when;
+    bool background;  // else the back key
+  } cases[] = {{"back key in the tutorial", When::Tutorial, false},
+               {"background in the tutorial", When::Tutorial, true},
+               {"back key over the win dialog", When::WinDialog, false},
+               {"background over the win dialog", When::WinDialog, true},
+               {"background over the loss dialog", When::LossDialog, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(world.loadSceneNow("GamePlay"), std::nullopt);
+    engine::Time::setTimeScale(1);
+    run(0.1);
+    auto* hud = Game_Controller::Instance().ref_GamePlayCanvas.get();
+    if (c.when == When::WinDialog) hud->GameCompleted();
+    if (c.when == When::LossDialog) hud->GameFailed();
+    run(c.when == When::Tutorial ? 1.0 : 3.2);
+    const float timeScale = engine::Time::timeScale();
+    if (c.background) engine::Device::onSentToBackground().raise();
+    else pressBack();
+    run(0.3);
+    EXPECT_FALSE(engine::GameObject::find("Canvas/PauseDialog"));
+    EXPECT_EQ(engine::Time::timeScale(), timeScale);
+  }
 }
 
 TEST_F(HudSceneTest, HomeFromTheWinDialogShowsTheLoadingScreenThatLeadsToTheMainMenu) {
