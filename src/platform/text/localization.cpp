@@ -21,6 +21,7 @@ struct LocalizationState {
   bool loaded = false;
   std::map<std::string, Table, std::less<>> tables;  // by language code; none for a refused file
   std::string current{kFallbackLanguage};
+  log::OnceKeys warned;  // about these tables: forgotten when they are loaded again
 };
 
 LocalizationState& state() {
@@ -89,6 +90,7 @@ bool Localization::load(const std::filesystem::path& textDir) {
   auto& s = state();
   s.loaded = true;
   s.tables.clear();
+  s.warned.forget();
   for (auto code : kLanguages) {
     auto file = textDir / (std::string(code) + ".json");
     if (auto table = readTable(file)) s.tables.emplace(code, std::move(*table));
@@ -98,7 +100,7 @@ bool Localization::load(const std::filesystem::path& textDir) {
 
 void Localization::setLanguage(std::string_view code) {
   if (!isKnownLanguage(code)) {
-    log::warningOnce(log::cat("localization.language:", code), "unknown language code \"", code,
+    log::warningOnce(state().warned, log::cat("language:", code), "unknown language code \"", code,
                      "\"; using ", kFallbackLanguage);
     code = kFallbackLanguage;
   }
@@ -111,7 +113,7 @@ std::string Localization::text(std::string_view key) {
   ensureLoaded();
   if (auto text = find(state().current, key)) return *text;
   if (auto text = find(kFallbackLanguage, key)) return *text;
-  log::warningOnce(log::cat("localization.key:", key), "no text for \"", key,
+  log::warningOnce(state().warned, log::cat("key:", key), "no text for \"", key,
                    "\" in any language; showing the key");
   return std::string(key);
 }
