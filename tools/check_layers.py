@@ -18,9 +18,9 @@ import sys
 LAYERS = [
     # the engine
     ["platform/core", "platform/log", "platform/time"],
-    ["platform/device", "platform/store", "platform/text", "platform/routine", "platform/net"],
+    ["platform/device", "platform/store", "platform/text", "platform/routine"],
     ["platform/scene"],
-    ["platform/physics", "platform/anim", "platform/audio", "platform/gui"],
+    ["platform/physics", "platform/anim", "platform/audio", "platform/gui", "platform/net"],
     ["platform/nav"],
     ["platform/input"],
     ["platform/render"],

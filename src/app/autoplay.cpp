@@ -26,6 +26,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
 #include "platform/weapons/first_person_kit.h"
 
 ENGINE_REFLECT(AutoPlayer) {
@@ -225,10 +226,19 @@ void AutoPlayer::sidestep() {
   in->setKey(engine::input::Key::D, phase >= sidestepFor && phase < 2 * sidestepFor);
 }
 
+// A tap on the fire button's middle, fed to the input layer as a thumb's:
+// the UI claims it next frame and the button fires when it lifts, so every
+// run goes the way a player's shot goes.
 void AutoPlayer::pressFire() {
+  engine::input::Input* in = engine::input::Input::current();
+  engine::ui::UiSystem* ui = engine::ui::UiSystem::current();
   engine::GameObject* fire = engine::GameObject::find("FireButton");
-  if (!fire) return;
-  if (auto* button = fire->getComponent<engine::ui::Button>()) button->click();
+  const engine::ui::Placed* placed = in && ui && fire ? ui->find(*fire) : nullptr;
+  if (!placed) return;
+  const engine::Vec2 middle{placed->rect.x + placed->rect.width / 2, placed->rect.y + placed->rect.height / 2};
+  const int thumb = nextFingerId_++;
+  in->touchDown(thumb, middle);
+  in->touchUp(thumb, middle);
 }
 
 void AutoPlayer::fireRifle() {

@@ -5,7 +5,7 @@
 // and then with the left joystick's keys (A and D), walks toward the nearest
 // zombie with W while it waits beyond its approach range, and fires while the
 // crosshair is red: the rifle alone (its Gun_Fire binding) at zombies
-// beyond `rifleRange`, the whole fire button (the centre shot and the
+// beyond `rifleRange`, a tap on the fire button (the centre shot and the
 // rifle) at nearer ones; it reloads with R when the magazine is empty. When
 // the battle is won or lost and the HUD's result dialog has opened (or 10 s
 // went by) it writes one summary line, with the kills of each weapon and

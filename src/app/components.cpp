@@ -12,6 +12,7 @@
 #include "actors/weapon_hooks.h"
 #include "app/autoplay.h"
 #include "app/menu_autoplay.h"
+#include "app/stage_autoplay.h"
 #include "app/loop_monitor.h"
 #include "app/unsaved_progress_banner.h"
 #include "audio/scene_sounds.h"
@@ -43,6 +44,7 @@
 #include "menus/screens/mission_selection_ui.h"
 #include "menus/screens/setting_screen.h"
 #include "menus/screens/splash_settings.h"
+#include "menus/screens/stage_menu_link.h"
 #include "menus/screens/store_screen_ui.h"
 #include "menus/screens/top_bar_ui.h"
 #include "menus/screens/ui_input_field.h"
@@ -51,6 +53,12 @@
 #include "menus/screens/weapons_screen.h"
 #include "menus/screens/loading_scene.h"
 #include "menus/screens/store_inventroy.h"
+#include "menus/stage/game_over_controller.h"
+#include "menus/stage/menu_controller.h"
+#include "menus/stage/region_battle.h"
+#include "menus/stage/region_loader.h"
+#include "menus/stage/screen_menus_link.h"
+#include "menus/stage/stage_weapons.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
 #include "platform/gameservices/screen_component.h"
@@ -67,13 +75,16 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/tween.h"
+#include "platform/ui/ui_camera_rig.h"
 #include "platform/ui/widgets.h"
 #include "platform/weapons/bullet_kit.h"
 #include "platform/weapons/first_person_kit.h"
 #include "platform/weapons/rifle_kit.h"
 #include "services/ads_manager.h"
+#include "services/cross_promotion.h"
 #include "services/game_services_controller.h"
 
 namespace app {
@@ -105,6 +116,9 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::ui::Dropdown>();
   registry.add<engine::ui::InputField>();
   registry.add<engine::ui::Tween>();
+  registry.add<engine::ui::ScrollView>();
+  registry.add<engine::ui::ScrollSpring>();
+  registry.add<engine::ui::UICameraRig>();
   registry.add<engine::gameservices::GameServicesScreen>();
   registry.add<engine::ui::ActiveSwitch>();
   registry.add<engine::AudioSource>();
@@ -190,6 +204,16 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<InApp_Purchases>();
   registry.add<Weapons_Screen>();
   registry.add<FreeCoinsOffer>();
+  registry.add<StageMenuLink>();
+  // stage menus
+  registry.add<MenuController>();
+  registry.add<Loading>();
+  registry.add<GameOverController>();
+  registry.add<RegionBattleLevel>();
+  registry.add<RegionBattleEnd>();
+  registry.add<RegionBattleListener>();
+  registry.add<ScreenMenusLink>();
+  registry.add<StageWeapons>();
   registry.add<Daily_Reward>();
   registry.add<UI_Theme>();
   registry.add<Text_Handler>();
@@ -198,11 +222,14 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   // services
   registry.add<AdsManager>();
   registry.add<GooglePlayGameServicesController>();
+  registry.add<WebTextFileChecker>();
+  registry.add<ChartCall>();
   registry.add<Ad>();
   // app
   registry.add<LoopMonitor>();
   registry.add<AutoPlayer>();
   registry.add<MenuAutoPlayer>();
+  registry.add<StageAutoPlayer>();
   registry.add<UnsavedProgressBanner>();
 }
 

@@ -8,6 +8,7 @@
 #include "app/components.h"
 #include "app/data_dir_lock.h"
 #include "app/menu_autoplay.h"
+#include "app/stage_autoplay.h"
 #include "app/unsaved_progress_banner.h"
 #include "app/window_loop.h"
 #include "core/game_controller.h"
@@ -65,10 +66,21 @@ int runFrames(const Options& options, engine::World& world, WindowLoop* window) 
 // plays battle after battle; started in a battle, it plays that one and ends the run.
 bool startsInMenus(const Options& options) { return options.scene == "Splash" || options.scene == "Main_MenuS"; }
 
+// The stage menu, its loader, a region battle or the results screen.
+bool startsInStageFlow(const Options& options) {
+  const std::string& scene = options.scene;
+  return scene == "Menu" || scene == "Loading" || scene == "GameOver" || scene.starts_with("GamePlayRegion");
+}
+
 void addAutoplay(const Options& options, engine::World& world) {
   if (options.autoplay == Options::Autoplay::Off) return;
   engine::GameObject& bot = world.createObject("-AutoPlayer");
   world.dontDestroyOnLoad(bot);
+  // The stage flow's bot brings a battle bot into each region battle itself.
+  if (startsInStageFlow(options)) {
+    bot.addComponent<StageAutoPlayer>().fires = options.autoplay == Options::Autoplay::Fire;
+    return;
+  }
   AutoPlayer& battleBot = bot.addComponent<AutoPlayer>();
   battleBot.fires = options.autoplay == Options::Autoplay::Fire;
   if (!startsInMenus(options)) return;

@@ -13,6 +13,8 @@ namespace game_config {
 // assets/config/<name>.json as a JSON object, or nullopt after an error
 // line naming the file and what is wrong with it.
 std::optional<nlohmann::json> readFile(std::string_view name);
+// The same for a configuration file's text, `name` naming it in messages.
+std::optional<nlohmann::json> parseText(std::string_view text, std::string_view name);
 
 // From game.json, read once.
 
@@ -22,5 +24,8 @@ struct Progression {
 };
 
 const Progression& progression();
+// game.json's text read into a Progression; a malformed file (or one bad
+// member) gives the built-in values after an error line.
+Progression progressionFrom(std::string_view text, std::string_view name);
 
 }  // namespace game_config

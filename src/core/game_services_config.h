@@ -3,6 +3,7 @@
 // assets/config/gameservices.json, read once.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gameservices/gameservices.h"
@@ -16,5 +17,8 @@ struct GameServices {
 };
 
 const GameServices& gameServices();
+// gameservices.json's text read; a malformed file (a member of the wrong
+// type) gives the built-in settings after an error line with its path.
+GameServices gameServicesFrom(std::string_view text, std::string_view name);
 
 }  // namespace game_config

@@ -1,14 +1,18 @@
-// The autoplay bot in the battle scene as generated: a zombie that waits
-// beyond its approach range, out of the bot's line of fire, is found,
-// walked to and killed, so the battle ends.
+// The autoplay bot in the battle scene as generated: it plays the way a
+// player does, through the input layer, and a zombie that waits beyond its
+// approach range, out of the bot's line of fire, is found, walked to and
+// killed, so the battle ends.
 
 #include <gtest/gtest.h>
 
 #include "actors/enemy_markers.h"
+#include "actors/kill_routine.h"
 #include "app/autoplay.h"
 #include "battle/battle_controller.h"
 #include "core/game_controller.h"
+#include "platform/input/input.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/ui_system.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -18,7 +22,21 @@ class BotInBattle : public GameTest {
   BotInBattle() {
     Game_Controller::Instance().selected_Level = 1;
     EXPECT_EQ(world.loadSceneNow("GamePlay"), std::nullopt);
-    make("-AutoPlayer").addComponent<AutoPlayer>().quitAtEnd = false;
+    bot = &make("-AutoPlayer").addComponent<AutoPlayer>();
+    bot->quitAtEnd = false;
+  }
+
+  // Counts the touches that ended on the fire button after the UI had
+  // claimed them: the taps a thumb gives.
+  void watchFireTaps() {
+    world.addHook(engine::FrameHook::GuiPass, [this] {
+      engine::GameObject* fire = engine::GameObject::find("FireButton");
+      const engine::ui::Placed* placed = fire ? world.service<engine::ui::UiSystem>().find(*fire) : nullptr;
+      if (!placed) return;
+      for (const engine::input::Touch& t : world.service<engine::input::Input>().touches())
+        if (t.phase == engine::input::Phase::Ended && t.owner == engine::input::Owner::Ui && placed->rect.contains(t.startPosition))
+          ++fireTaps;
+    }, engine::HookPlace::Before);
   }
 
   GameController* battle() { return Game_Controller::Instance().ref_gameController.get(); }
@@ -31,7 +49,19 @@ class BotInBattle : public GameTest {
     }
     return false;
   }
+
+  AutoPlayer* bot = nullptr;
+  int fireTaps = 0;
 };
+
+TEST_F(BotInBattle, itsShotsAtNearZombiesAreTapsOnTheFireButtonThatTheUiClaims) {
+  watchFireTaps();
+  ASSERT_TRUE(runUntil([&] { return !bot->summary().empty(); }, 120)) << "the battle never ended";
+  EXPECT_NE(bot->summary().find("result won"), std::string::npos) << bot->summary();
+  const int centreShots = world.service<KillTally>().of(KillWeapon::CentreShot);
+  EXPECT_GT(centreShots, 0) << bot->summary();
+  EXPECT_GE(fireTaps, centreShots) << "every centre-shot kill came from a tap";
+}
 
 TEST_F(BotInBattle, walksToAZombieWaitingBeyondItsRangeBehindAHouseAndKillsIt) {
   // The tutorial skipped, the fight begins; the waves are held to nothing.

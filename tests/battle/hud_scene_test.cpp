@@ -3,19 +3,29 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "actors/enemy_controller.h"
+#include "actors/kill_routine.h"
+#include "actors/weapon_hooks.h"
 #include "battle/battle_controller.h"
 #include "battle/game_play_canvas_panel.h"
 #include "battle/tutorial_game.h"
 #include "core/game_controller.h"
 #include "core/keys.h"
+#include "platform/core/random.h"
 #include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/input/joystick.h"
 #include "platform/device/screen.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widgets.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/ui_system.h"
+#include "platform/weapons/rifle_kit.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -40,13 +50,64 @@ class HudSceneTest : public GameTest {
     EXPECT_NE(p, nullptr) << path;
     return p ? p->rect : Rect{};
   }
-  void tap(const char* path) {
+  engine::Vec2 middleOf(const char* path) {
     const Rect r = rectOf(path);
-    auto& input = world.service<engine::input::Input>();
-    input.touchDown(7, {r.x + r.width / 2, r.y + r.height / 2});
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  engine::input::Input& input() { return world.service<engine::input::Input>(); }
+  void tap(const char* path) {
+    const engine::Vec2 at = middleOf(path);
+    input().touchDown(7, at);
     frame();
-    input.touchUp(7, {r.x + r.width / 2, r.y + r.height / 2});
+    input().touchUp(7, at);
     frame();
+  }
+
+  // The battle of level 1 under way, its opening skipped, with its first
+  // zombies walked in near enough to fill the crosshair's middle.
+  GameController& battleWithZombiesNear() {
+    engine::Random::seed(5);
+    object("Tutorial").getComponent<Tutorial_Game>()->skipTutorials();
+    for (int i = 0; i < 600 && !nearestZombie(); ++i) frame();
+    EXPECT_TRUE(nearestZombie()) << "no zombie walked in";
+    run(3.0);
+    return *Game_Controller::Instance().ref_gameController;
+  }
+  EnemyController* nearestZombie() {
+    const engine::Vec3 eye = engine::Camera::main()->transform().position();
+    EnemyController* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (engine::GameObject* o : engine::GameObject::findGameObjectsWithTag("Enemy")) {
+      auto* zombie = o->getComponent<EnemyController>();
+      const float d = glm::distance(eye, o->transform().position());
+      if (!zombie || !zombie->isAlive || d >= bestDistance) continue;
+      best = zombie;
+      bestDistance = d;
+    }
+    return best;
+  }
+  // Turns the view onto the zombie's body, which the next frame's aim sees.
+  void aimAt(EnemyController& zombie) {
+    const auto body = zombie.gameObject().getComponent<engine::BoxCollider>()->bounds();
+    engine::Transform& eye = engine::Camera::main()->transform();
+    eye.setRotation(engine::lookRotation((body.min + body.max) * 0.5f - eye.position()));
+    frame();
+  }
+  EnemyController& aimAtTheNearestZombie() {
+    EnemyController* zombie = nearestZombie();
+    EXPECT_TRUE(zombie);
+    aimAt(*zombie);
+    return *zombie;
+  }
+  static int centreShotKills() { return engine::World::current()->service<KillTally>().of(KillWeapon::CentreShot); }
+  // Rounds in the rifle's magazine: the fire button's rifle binding takes one a shot.
+  int roundsLeft() {
+    for (engine::Scene* scene : world.scenes())
+      for (auto& root : scene->roots())
+        if (auto* rifle = root->getComponentInChildren<BasicInputExample>(); rifle && rifle->launcher)
+          return rifle->launcher->roundsLeft();
+    ADD_FAILURE() << "no rifle in the scene";
+    return -1;
   }
   static bool sticksUp() { return Game_Controller::Instance().ref_gameController->ref_Joystic->activeSelf(); }
   // The tutorial skipped: the joysticks are out and the first wave comes.
@@ -143,6 +204,40 @@ TEST_F(HudSceneTest, SkippingTheTutorialPutsItsPanelsAway) {
   EXPECT_TRUE(object("Canvas/Joysticks").activeSelf()) << "the battle started";
 }
 
+// A thumb on the fire button over a zombie, the whole way: the input layer
+// hands the touch to the UI, the button fires its bindings when it lifts,
+// the centre shot kills, the battle counts it, and the winning kill opens
+// the win dialog, which stores the score.
+TEST_F(HudSceneTest, ATapOnTheFireButtonOverAZombieKillsItAndTheWinningKillStoresTheScore) {
+  GameController& battle = battleWithZombiesNear();
+  ASSERT_EQ(battle.enemyDeathCounter, 0);
+  GameController::enemiesShouldDie = battle.target_count = 2;
+  const engine::Vec2 fire = middleOf("Canvas/FireButton");
+
+  EnemyController& first = aimAtTheNearestZombie();
+  input().touchDown(7, fire);
+  frame();
+  EXPECT_EQ(input().touch(7)->owner, engine::input::Owner::Ui) << "the UI claims the touch before anyone else";
+  EXPECT_EQ(battle.enemyDeathCounter, 0) << "a button fires when the touch lifts";
+  input().touchUp(7, fire);
+  frame();
+  EXPECT_FALSE(first.isAlive);
+  EXPECT_EQ(battle.enemyDeathCounter, 1);
+  EXPECT_EQ(centreShotKills(), 1);
+  EXPECT_EQ(battle.score, 20);
+  EXPECT_FALSE(engine::Prefs::hasKey("Score")) << "the score is stored when the battle ends";
+
+  EnemyController& second = aimAtTheNearestZombie();
+  ASSERT_NE(&second, &first);
+  tap("Canvas/FireButton");
+  EXPECT_FALSE(second.isAlive);
+  EXPECT_EQ(battle.enemyDeathCounter, 2);
+  EXPECT_EQ(battle.score, 40) << "the winning kill scores too";
+  run(3.2);
+  ASSERT_TRUE(object("Canvas/WinDialog").activeSelf());
+  EXPECT_EQ(keys::read(keys::Score), 40) << "the win dialog stores the battle's score";
+}
+
 TEST_F(HudSceneTest, TheRoundsLeftShowAndAnEmptyMagazineShowsAReloadCueThatReloads) {
   auto* rounds = object("Canvas/Rounds").getComponent<engine::ui::Text>();
   ASSERT_NE(rounds, nullptr);
@@ -170,16 +265,31 @@ TEST_F(HudSceneTest, TheRoundsLeftShowAndAnEmptyMagazineShowsAReloadCueThatReloa
   EXPECT_EQ(rounds->text, "20 / 20");
 }
 
+// The paused battle's backdrop takes every touch: a tap on the fire button
+// under it neither fires nor kills, and the same tap once resumed does both.
 TEST_F(HudSceneTest, PauseAndResumeByTaps) {
+  GameController& battle = battleWithZombiesNear();
+  EnemyController& zombie = aimAtTheNearestZombie();
+  const int rounds = roundsLeft();
   tap("Canvas/PauseButton");
   run(0.2);
   ASSERT_EQ(engine::Time::timeScale(), 0);
   ASSERT_TRUE(object("Canvas/PauseDialog").activeSelf());
-  tap("Canvas/FireButton");  // under the dialog's backdrop: nothing
+
+  tap("Canvas/FireButton");
+  EXPECT_TRUE(zombie.isAlive);
+  EXPECT_EQ(battle.enemyDeathCounter, 0);
+  EXPECT_EQ(roundsLeft(), rounds) << "the rifle did not fire either";
+
   tap("Canvas/PauseDialog/Panel/Resume");
   run(0.2);
   EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_FALSE(engine::GameObject::find("Canvas/PauseDialog"));
+  aimAt(zombie);  // it walked on meanwhile
+  tap("Canvas/FireButton");
+  EXPECT_FALSE(zombie.isAlive) << "the same tap with no dialog over the button kills";
+  EXPECT_EQ(battle.enemyDeathCounter, 1);
+  EXPECT_EQ(roundsLeft(), rounds - 1);
 }
 
 TEST_F(HudSceneTest, TheBackKeyPausesTheFightAndInThePauseDialogResumesIt) {

@@ -114,12 +114,13 @@ def main_menu():
                      [text("Text", "Player", size=28, rt=stretch(8))])
     return obj(SCREENS[0], [stretch(), comp("MainMenuUI", SettingDialouge=f"{CANVAS}/SettingDialog",
                                             ExitDialouge=f"{CANVAS}/ExitDialog",
-                                            removeAdsButton=f"{menu}/RemoveAds", Daily_Panel=f"{CANVAS}/DailyRewardPanel",
+                                            removeAdsButton=f"{menu}/RemoveAds", Daily_Panel=DAILY_PANEL,
                                             Video_Dialouge=f"{CANVAS}/FreeCoinsDialog")], [
         image("Logo", [1, 1, 1, 1], sprite=sprite("logo"), rt=rect((0.5, 0), (0, 96), (150, 150), pivot=(0.5, 0))),
         text("Title", "GRIMFIELD", size=64, color=(0.95, 0.92, 0.85, 1), rt=rect((0.5, 0), (0, 250), (900, 74), pivot=(0.5, 0))),
         name_field,
         *game_services_buttons(),
+        promotion_banner(),
         wide_button("Play", "Play", mm("Play"), (-160, 408)),
         wide_button("Missions", "Missions", click(CANVAS, "UIScreens", "setScreen", 1), (160, 408)),
         wide_button("Setting", "Settings", mm("Setting"), (-300, 508), (270, 70)),
@@ -129,7 +130,15 @@ def main_menu():
         wide_button("RateUs", "Rate Us", mm("RateUs"), (0, 608), (250, 60)),
         # Ads are removed through a purchase; this build's coin packs screen says none is available.
         wide_button("RemoveAds", "Remove Ads", click(CANVAS, "UIScreens", "setScreen", 4), (300, 608), (250, 60)),
+        stages_button(menu),
     ])
+
+
+def stages_button(menu):
+    """Over to the stage menus ("Menu"), beside the logo."""
+    b = wide_button("Stages", "Stages", [bind(f"{menu}/Stages", "StageMenuLink", "Open")], (-330, 180), (200, 64))
+    b["components"].append(comp("StageMenuLink"))
+    return b
 
 
 # --- mission and level selection -------------------------------------------------------
@@ -425,9 +434,13 @@ DAILY_DAYS = [("Coins", 50), ("Coins", 75), ("Coins", 100), ("Coins", 125), ("Co
 DAILY_HOURS = 24  # from one claim to the next
 
 
+DAILY = f"{CANVAS}/DailyReward"          # always active: the popup request of the banner reaches it
+DAILY_PANEL = f"{DAILY}/DailyRewardPanel"
+
+
 def daily_day(k, kind, amount):
-    panel = f"{CANVAS}/DailyRewardPanel/Panel"
-    dr = lambda op, arg=None: bind(f"{CANVAS}/DailyRewardPanel", "Daily_Reward", op, arg)
+    panel = f"{DAILY_PANEL}/Panel"
+    dr = lambda op, arg=None: bind(DAILY, "Daily_Reward", op, arg)
     day = button(f"Day{k}", [dr("ButtonId", k), dr("StartCounter", DAILY_HOURS)], sprite=sprite("level_normal"),
                  rt=rect((0.5, 0), (-366 + 122 * k, 120), (110, 150), pivot=(0.5, 0)), children=[
         text("Label", "", size=22, rt=rect((0.5, 0), (0, 8), (110, 30), pivot=(0.5, 0))),
@@ -440,8 +453,8 @@ def daily_day(k, kind, amount):
 
 
 def other_games_popup():
-    path = f"{CANVAS}/DailyRewardPanel/OtherGames"
-    dr = lambda name: click(f"{CANVAS}/DailyRewardPanel", "Daily_Reward", "ButtonClicked", name)
+    path = f"{DAILY}/OtherGames"
+    dr = lambda name: click(DAILY, "Daily_Reward", "ButtonClicked", name)
     icons = [button(f"Game{i}", dr(f"QuillGame{i + 1}"), sprite=sprite(f"hot_game{i + 1}"),
                     rt=rect((0.5, 0), (-90 + 180 * i, 110), (120, 120), pivot=(0.5, 0)),
                     children=[text("Name", name, size=20, rt=rect((0.5, 1), (0, 20), (170, 28)))])
@@ -450,37 +463,49 @@ def other_games_popup():
 
 
 def daily_result_dialog():
-    path = f"{CANVAS}/DailyRewardPanel/Result"
-    return dialog("Result", "", [("OK", click(f"{CANVAS}/DailyRewardPanel", "Daily_Reward", "ButtonClicked", "OK"))],
+    return dialog("Result", "", [("OK", click(DAILY, "Daily_Reward", "ButtonClicked", "OK"))],
                   extra=[text("Heading", "", size=40, rt=rect((0.5, 0), (0, 30), (520, 56))),
                          image("Reward", [1, 1, 1, 1], sprite=sprite("coin"), rt=rect((0.5, 0), (0, 96), (80, 80), pivot=(0.5, 0))),
                          text("Description", "", size=24, rt=rect((0.5, 0), (0, 186), (500, 90), pivot=(0.5, 0)))])
 
 
 def daily_reward_panel():
-    path = f"{CANVAS}/DailyRewardPanel"
+    path = DAILY_PANEL
     days, records = [], []
     for k, (kind, amount) in enumerate(DAILY_DAYS):
         day, record = daily_day(k, kind, amount)
         days.append(day)
         records.append(record)
-    dr = lambda name: click(path, "Daily_Reward", "ButtonClicked", name)
+    dr = lambda name: click(DAILY, "Daily_Reward", "ButtonClicked", name)
     panel = image("Panel", [1, 1, 1, 1], sprite="sprites/panel.png", rt=rect((0.5, 0.5), (0, 20), (920, 520)),
                   raycastTarget=True)
     panel["children"] = [
         text("Title", "Daily Reward", size=44, rt=rect((0.5, 0), (0, 30), (800, 60), pivot=(0.5, 0))),
         *days,
         text("Remaining", "", size=30, rt=rect((0.5, 0), (0, 300), (800, 44), pivot=(0.5, 0))),
-        button("MoreGames", [bind(path, "Daily_Reward", "ref_OpenPoPUP")], label="More Games",
+        button("MoreGames", [bind(DAILY, "Daily_Reward", "ref_OpenPoPUP")], label="More Games",
                rt=rect((0.5, 1), (-180, -40), (300, 72))),
         button("Back", dr("Back"), label="Back", rt=rect((0.5, 1), (180, -40), (300, 72)))]
-    return with_rect(obj("DailyRewardPanel", [comp(
-        "Daily_Reward", Daily_Bonus_Dialouge=path, Quill_Game_Dialouge=f"{path}/OtherGames",
+    shown = with_rect(obj("DailyRewardPanel", [], [image("Backdrop", DIM, rt=stretch(), raycastTarget=True), panel,
+                                                   daily_result_dialog()], active=False), stretch())
+    return with_rect(obj("DailyReward", [comp(
+        "Daily_Reward", Daily_Bonus_Dialouge=path, Quill_Game_Dialouge=f"{DAILY}/OtherGames",
         Reward_Dialouge=f"{path}/Result", Reward_Text_Heading=f"{path}/Result/Panel/Heading",
         Reward_Text_Description=f"{path}/Result/Panel/Description", Reward_Image=f"{path}/Result/Panel/Reward",
-        remaining_Time=f"{path}/Panel/Remaining", ref_Get_Daily_Bonus=records)],
-        [image("Backdrop", DIM, rt=stretch(), raycastTarget=True), panel, other_games_popup(), daily_result_dialog()],
-        active=False), stretch())
+        remaining_Time=f"{path}/Panel/Remaining", ref_Get_Daily_Bonus=records)], [shown, other_games_popup()]),
+        stretch())
+
+
+def promotion_banner():
+    """Another of our games, shown 4 to 6 s in; its picture may come from the promotion server."""
+    path = f"{screen_path(0)}/Banner"
+    banner = button("Banner", click(path, "WebTextFileChecker", "OpenRealLink"), sprite=sprite("hot_game1"),
+                    interactable=False, rt=rect((0.5, 0), (345, 250), (120, 120), pivot=(0.5, 0)))
+    for c in banner["components"]:
+        if c["type"] == "Image":
+            c["enabled"] = False
+    banner["components"].append(comp("WebTextFileChecker", img=path, target=DAILY))
+    return banner
 
 
 def loading_screen():
@@ -527,9 +552,11 @@ LOCALIZED = {
     "ExitDialog/Panel/Title": ("text", "exith"), "ExitDialog/Panel/More": ("text", "moreGames"),
     "ExitDialog/Panel/YES": ("button", "yes"), "ExitDialog/Panel/NO": ("button", "no"),
     "FreeCoinsDialog/Panel/Watch": ("button", "watch"), "FreeCoinsDialog/Panel/Close": ("button", "close"),
-    "DailyRewardPanel/Panel/Title": ("text", "daily"), "DailyRewardPanel/Panel/MoreGames": ("button", "more"),
-    "DailyRewardPanel/Panel/Back": ("button", "back"), "DailyRewardPanel/Result/Panel/OK": ("button", "ok"),
-    "DailyRewardPanel/OtherGames/Panel/Close": ("button", "close"),
+    "DailyReward/DailyRewardPanel/Panel/Title": ("text", "daily"),
+    "DailyReward/DailyRewardPanel/Panel/MoreGames": ("button", "more"),
+    "DailyReward/DailyRewardPanel/Panel/Back": ("button", "back"),
+    "DailyReward/DailyRewardPanel/Result/Panel/OK": ("button", "ok"),
+    "DailyReward/OtherGames/Panel/Close": ("button", "close"),
 }
 
 

@@ -51,7 +51,7 @@ void buildPendingScene(PendingScene& pending, TemplateLibrary& templates) {
 World::World(WorldOptions options)
     : options_(std::move(options)),
       assetsDir_(options_.assetsDir.empty() ? std::filesystem::path(GRIMFIELD_ASSETS_DIR) : options_.assetsDir),
-      templates_(assetsDir_ / "templates") {
+      templates_(assetsDir_) {
   previous_ = g_current;
   g_current = this;
   scenes_.push_back(std::make_unique<Scene>("Untitled", this));
@@ -312,6 +312,7 @@ FramePhase phaseOf(FrameHook hook) {
   switch (hook) {
     case InputFrame:
     case AdsDelivery:
+    case HttpPoll:
     case UiDispatch:
     case CrowdStep: return FramePhase::FrameStart;
     case PhysicsStep: return FramePhase::FixedStep;

@@ -18,7 +18,9 @@
 //  10. scene swap   a requested scene load takes effect
 //  11. FrameEnd hooks (audio, the preference store commits, game services)
 // The hooks of each phase, and their order within it, are FrameHook's.
-// The world sets itself as World::current() while it exists.
+// The world sets itself as World::current() while it exists, and scopes the
+// log's warnings given once and the random draws to itself (log::OnceScope,
+// Random::Scope).
 
 #include <cstdint>
 #include <filesystem>
@@ -27,10 +29,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/template.h"
 #include "platform/time/clock.h"
@@ -51,6 +56,7 @@ enum class FrameHook : std::uint8_t {
   // FrameStart, before the components' Start and Update
   InputFrame,    // the input layer takes this frame's touches, keys and sticks
   AdsDelivery,   // ad network replies reach the game; the ad overlay claims its taps
+  HttpPoll,      // HTTP transfers advance; finished ones call back
   UiDispatch,    // the UI claims touches before the joysticks and the look
   CrowdStep,     // navigation agents move, so Update reads this frame's positions
   // FixedStep, after each fixed step's FixedUpdate
@@ -195,6 +201,15 @@ class World {
   HookId addSceneHook(std::function<void(Scene&, SceneEvent)> hook);
   void removeHook(HookId id);  // either kind
 
+  // --- state kept per world ---
+  // The value under `key` in this world: made from `initial` on first use,
+  // gone with the world. engine::WorldLocal is the way to use it.
+  template <class T> T& local(const void* key, const T& initial) {
+    auto [at, made] = locals_.try_emplace(key);
+    if (made) at->second = std::make_shared<T>(initial);
+    return *static_cast<T*>(at->second.get());
+  }
+
   // --- used by components ---
   void scheduleCall(Component& target, std::string_view op, float delay, float repeatRate);
   void cancelCalls(const Component& target, std::string_view op);  // empty op: all of them
@@ -229,6 +244,11 @@ class World {
   void applySceneSwap(std::shared_ptr<struct PendingScene> pending, LoadMode mode);
   void unloadScene(Scene& scene);
 
+  // First, so they outlive every member: warnings given once are once per
+  // world, and random draws are the world's own, its teardown included.
+  log::OnceScope warnedOnce_;
+  Random::Scope randomness_;
+  std::unordered_map<const void*, std::shared_ptr<void>> locals_;  // see local()
   std::vector<std::unique_ptr<WorldService>> services_;
   WorldOptions options_;
   std::filesystem::path assetsDir_;

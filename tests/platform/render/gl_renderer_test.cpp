@@ -59,15 +59,15 @@ class GlRendererTest : public test::WorldTest {
   }
 
   Image draw() {
-    auto& gl = test::GlContext::get();
-    gl.renderer->render(world);
-    return gl.renderer->readFrame();
+    renderer->render(world);
+    return renderer->readFrame();
   }
 
   static int w() { return engine::Screen::width(); }
   static int h() { return engine::Screen::height(); }
 
   engine::Camera* camera = nullptr;
+  std::unique_ptr<engine::GlRenderer> renderer = test::GlContext::freshRenderer();
 };
 
 TEST_F(GlRendererTest, AnUnlitMeshShowsItsMaterialColourOverTheBackground) {
@@ -315,18 +315,17 @@ TEST_F(GlRendererTest, EnabledJoysticksDrawTheirRingAndKnobUnderTheGuiList) {
 
 TEST_F(GlRendererTest, TheOverlayTextSitsOverEverythingOnTheLeftEdgeUntilCleared) {
   REQUIRE_GL();
-  auto& renderer = *test::GlContext::get().renderer;
   const auto drawn = [&] {
     step();
     engine::GUI::drawQuad(0, 0, static_cast<float>(w()), static_cast<float>(h()), {1, 1, 1, 1});
     return draw();
   };
-  renderer.setOverlayText("60.0 fps  16.67 ms/frame\nlogic 1.00  physics 0.50  render 5.00 ms");
+  renderer->setOverlayText("60.0 fps  16.67 ms/frame\nlogic 1.00  physics 0.50  render 5.00 ms");
   const Image with = drawn();
-  const auto box = renderer.overlayBox();
+  const auto box = renderer->overlayBox();
   EXPECT_LT(box.x, 20);
   EXPECT_NEAR(box.y, h() / 3.0f, 1) << "a third of the way down";
-  renderer.setOverlayText("");
+  renderer->setOverlayText("");
   const Image without = drawn();
   const int cornerX = static_cast<int>(box.x) + 2, cornerY = static_cast<int>(box.y) + 2;
   EXPECT_LT(with.at(cornerX, cornerY).r, 160) << "a dark box behind the figures, over the GUI";
@@ -348,7 +347,7 @@ TEST_F(GlRendererTest, SteadyFramesDrawWithoutAllocating) {
     engine::GUI::drawText(10, 10, 400, 50, "Kills 3 of 10, a steady line", {.size = 28});
     engine::GUI::drawText(10, 60, 400, 50, "A font the game lacks", {.font = "fonts/not_there.ttf", .size = 20});
     engine::GUI::drawTexture(10, 60, 64, 64, "sprites/fire.png", {1, 1, 1, 1}, {engine::GUI::FillMethod::Radial360, 0.6f});
-    test::GlContext::get().renderer->render(world);
+    renderer->render(world);
   };
   for (int i = 0; i < 3; ++i) {
     step();

@@ -24,6 +24,7 @@ struct Slot {
 // Every slot, in the frame's order.
 const std::vector<Slot> kFrameOrder = {
     {FrameHook::InputFrame, "InputFrame"}, {FrameHook::AdsDelivery, "AdsDelivery"},
+    {FrameHook::HttpPoll, "HttpPoll"},
     {FrameHook::UiDispatch, "UiDispatch"}, {FrameHook::CrowdStep, "CrowdStep"},
     {FrameHook::PhysicsStep, "PhysicsStep"}, {FrameHook::GuiPass, "GuiPass"},
     {FrameHook::JoystickDraw, "JoystickDraw"}, {FrameHook::UiDraw, "UiDraw"},
