@@ -48,7 +48,7 @@ std::string StageAutoPlayer::progressLine() {
 void StageAutoPlayer::OnDestroy() { engine::log::info(progressLine()); }
 
 void StageAutoPlayer::Update() {
-  const std::string& scene = engine::World::current()->activeScene().name();
+  const std::string& scene = world().activeScene().name();
   if (GameController* battle = Game_Controller::Instance().ref_gameController.get()) return inBattle(*battle);
   if (scene == "Menu") onMenu();
   else if (scene == "GameOver") onResults();
@@ -83,7 +83,7 @@ void StageAutoPlayer::onResults() {
   if (!resultsSeen_) {
     resultsSeen_ = true;
     ++battles_;
-    if (AutoPlayer* fighter = gameObject().getComponent<AutoPlayer>()) engine::World::current()->destroy(*fighter);
+    if (AutoPlayer* fighter = gameObject().getComponent<AutoPlayer>()) world().destroy(*fighter);
     engine::log::info("stage battle ", battles_, ": level ", level_, ", result ",
                       keys::read(keys::missionComplete) == 1 ? "won" : "lost", ", kills ", kills_, ", target ", target_,
                       ", score ", keys::read(keys::Score), ", Points ", keys::read(keys::Points), ", HighScore ",

@@ -15,5 +15,5 @@ void StageMenuLink::Open() {
     sound->_BtnSound();
     if (sound->ref_AudioSourceBG) sound->ref_AudioSourceBG->stop();
   }
-  engine::World::current()->loadScene(sceneName);
+  world().loadScene(sceneName);
 }

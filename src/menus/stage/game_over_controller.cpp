@@ -148,6 +148,6 @@ void GameOverController::nexttMethod() {
 
 void GameOverController::mainMenuMethod() {
   stage::clickSound();
-  if (engine::GameObject* sound = engine::GameObject::find("SoundController")) engine::World::current()->destroy(*sound);
+  if (engine::GameObject* sound = engine::GameObject::find("SoundController")) world().destroy(*sound);
   loadScene("Menu");
 }

@@ -385,7 +385,7 @@ engine::Routine MenuController::callTheScene() {
   co_await engine::WaitForSeconds(1.0);
   setActive(levelsPanel, false);
   setActive(menuPanel, false);
-  const auto load = engine::World::current()->loadSceneAsync(levelToLoad);
+  const auto load = world().loadSceneAsync(levelToLoad);
   co_await engine::WaitUntil([load] { return load->isDone() || load->failed(); });
   if (load->failed()) engine::log::error("MenuController: cannot load \"", levelToLoad, "\": ", load->error());
 }
@@ -406,7 +406,7 @@ void MenuController::tweenPanel(float fromX, float toX) {
   slide.duration = kCameraSlideSeconds;
   slide.ignoreTimeScale = true;
   slide.PlayForward();
-  engine::World::current()->destroy(slide, kCameraSlideSeconds);
+  world().destroy(slide, kCameraSlideSeconds);
 }
 
 void MenuController::tweenAlpha(engine::GameObject& object, float fromValue, float toValue, bool setActive) {
@@ -423,7 +423,7 @@ void MenuController::tweenAlpha(engine::GameObject& object, float fromValue, flo
 engine::Routine MenuController::waitAndDeactivate(engine::Ref<engine::GameObject> object, bool setActive) {
   co_await engine::WaitForSeconds(1.0);
   if (!object) co_return;
-  if (engine::ui::Tween* fade = stage::tweenOf(object, TweenProperty::Alpha)) engine::World::current()->destroy(*fade);
+  if (engine::ui::Tween* fade = stage::tweenOf(object, TweenProperty::Alpha)) world().destroy(*fade);
   object->setActive(setActive);
 }
 

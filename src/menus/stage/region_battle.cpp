@@ -29,7 +29,7 @@ void RegionBattleListener::Awake() {
   engine::GameObject* sound = engine::GameObject::find("SoundController");
   if (auto* listener = sound ? sound->getComponent<engine::AudioListener>() : nullptr) {
     listener->setEnabled(false);  // at once: the camera's own wakes after this
-    engine::World::current()->destroy(*listener);
+    world().destroy(*listener);
   }
 }
 
@@ -39,5 +39,5 @@ void RegionBattleEnd::OnEnable() {
   // The HUD's end-of-battle banners belong to the battle, not to the results.
   if (AdsManager* ads = AdsManager::Instance.get()) ads->Hide_Admob_Banner_Panel();
   engine::Time::setTimeScale(1);
-  engine::World::current()->loadScene(resultsScene);
+  world().loadScene(resultsScene);
 }

@@ -36,7 +36,7 @@ engine::Routine Loading::loadRegion() {
   if (engine::GameObject* sound = engine::GameObject::find("SoundController"))
     if (!sound->getComponent<engine::AudioListener>()) sound->addComponent<engine::AudioListener>();
   if (std::optional<std::string> region = sceneFromFlags()) levelToLoad = *region;
-  const auto load = engine::World::current()->loadSceneAsync(levelToLoad);
+  const auto load = world().loadSceneAsync(levelToLoad);
   while (!load->isDone() && !load->failed()) {
     if (progressBar) progressBar->setFillAmount(load->progress());
     co_await engine::NextFrame{};

@@ -12,7 +12,7 @@ ENGINE_REFLECT(ScreenMenusLink) {
 
 void ScreenMenusLink::Open() {
   stage::clickSound();
-  engine::World& world = *engine::World::current();
+  engine::World& world = this->world();
   if (engine::GameObject* sound = engine::GameObject::find("SoundController")) world.destroy(*sound);
   world.loadScene(sceneName);
 }

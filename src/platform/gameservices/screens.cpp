@@ -17,7 +17,7 @@ namespace engine::gameservices {
 
 ENGINE_REFLECT(GameServicesScreen) { r.op("Close", &GameServicesScreen::Close); }
 
-void GameServicesScreen::Close() { World::current()->destroy(gameObject()); }
+void GameServicesScreen::Close() { world().destroy(gameObject()); }
 
 namespace {
 
