@@ -121,8 +121,8 @@ def main_menu():
         name_field,
         *game_services_buttons(),
         promotion_banner(),
-        wide_button("Play", "Play", mm("Play"), (-160, 408)),
-        wide_button("Missions", "Missions", click(CANVAS, "UIScreens", "setScreen", 1), (160, 408)),
+        wide_button("Play", "Play", mm("Play"), (-300, 408), (270, 76)),
+        wide_button("Missions", "Missions", click(CANVAS, "UIScreens", "setScreen", 1), (0, 408), (270, 76)),
         wide_button("Setting", "Settings", mm("Setting"), (-300, 508), (270, 70)),
         wide_button("Daily_Reward", "Daily Reward", mm("Daily_Reward"), (0, 508), (270, 70)),
         wide_button("FreeCoins", "Free Coins", mm("FreeCoins"), (300, 508), (270, 70)),
@@ -135,8 +135,8 @@ def main_menu():
 
 
 def stages_button(menu):
-    """Over to the stage menus ("Menu"), beside the logo."""
-    b = wide_button("Stages", "Stages", [bind(f"{menu}/Stages", "StageMenuLink", "Open")], (-330, 180), (200, 64))
+    """Over to the stage menus ("Menu"), beside Play and Missions."""
+    b = wide_button("Stages", "Stages", [bind(f"{menu}/Stages", "StageMenuLink", "Open")], (300, 408), (270, 76))
     b["components"].append(comp("StageMenuLink"))
     return b
 
@@ -524,6 +524,7 @@ def loading_screen():
 LOCALIZED = {
     "TopBar/Exit": ("button", "exit"), "TopBar/Back": ("button", "back"), "TopBar/Store": ("button", "store"),
     "Screens/MainMenu/Play": ("button", "play"), "Screens/MainMenu/Missions": ("button", "missions"),
+    "Screens/MainMenu/Stages": ("button", "stages"),
     "Screens/MainMenu/Setting": ("button", "setting"), "Screens/MainMenu/Daily_Reward": ("button", "daily"),
     "Screens/MainMenu/FreeCoins": ("button", "free"), "Screens/MainMenu/MoreApps": ("button", "more"),
     "Screens/MainMenu/RateUs": ("button", "rate"), "Screens/MainMenu/RemoveAds": ("button", "removeAds"),

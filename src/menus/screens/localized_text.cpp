@@ -28,7 +28,7 @@ struct FieldCodec<Buttons_Name> : NamedEnumCodec<Buttons_Name, static_cast<std::
       "weapons",  "back",      "yes",       "no",          "video",     "home",     "resume",
       "restart",  "store",     "testBrix",  "next",        "exit",      "missions", "fight",
       "ok",       "cancel",    "watch",     "close",       "signIn",    "achievements", "leaderboard",
-      "postScore", "removeAds", "daily",    "openLevel",   "armour",    "buyCoins"};
+      "postScore", "removeAds", "daily",    "openLevel",   "armour",    "buyCoins",  "stages"};
 };
 }  // namespace engine
 

@@ -21,7 +21,7 @@ enum class Buttons_Name {
   testBrix, next,
   // buttons of this game's own screens
   exit, missions, fight, ok, cancel, watch, close, signIn, achievements, leaderboard, postScore, removeAds, daily,
-  openLevel, armour, buyCoins, Count
+  openLevel, armour, buyCoins, stages, Count
 };
 
 class Text_Handler : public engine::Component {
