@@ -36,6 +36,21 @@ Uint32 windowFlags(const WindowOptions& options) {
   return flags;
 }
 
+// SDL falls back to a driver that shows nothing when it finds no display.
+// Asked for by name (SDL_VIDEODRIVER) that is wanted, for tests and
+// screenshots; picked by SDL on its own it would run a game nobody sees.
+bool showsNothing(const char* driver) {
+  return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+bool refuseUnseenWindow() {
+  if (!showsNothing(SDL_GetCurrentVideoDriver()) || SDL_getenv("SDL_VIDEODRIVER")) return false;
+  log::error("no window: there is no display (neither X11 nor Wayland answered); run with --headless, under ",
+             "xvfb-run, or with SDL_VIDEODRIVER=offscreen");
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+  return true;
+}
+
 bool initVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -45,7 +60,7 @@ bool initVideo() {
                "xvfb-run, or with SDL_VIDEODRIVER=offscreen");
     return false;
   }
-  return true;
+  return !refuseUnseenWindow();
 }
 
 }  // namespace
