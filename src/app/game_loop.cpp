@@ -84,6 +84,7 @@ int runGame(const Options& options) {
   int status = 0;
   {
     engine::World world;
+    engine::log::info("assets from ", world.assetsDir().string());
     world.addHook(engine::FramePhase::FrameEnd, [] { engine::Prefs::commit(); });
     Game_Controller::Instance().selected_Level = options.level;
     addAutoplay(options, world);

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/install_paths.h"
 #include "platform/log/log.h"
 
 namespace engine {
@@ -89,7 +90,7 @@ std::optional<Table> readTable(const std::filesystem::path& file) {
 }
 
 void ensureLoaded() {
-  if (!state().loaded) Localization::load(std::filesystem::path(GRIMFIELD_ASSETS_DIR) / "text");
+  if (!state().loaded) Localization::load(defaultAssetsDir() / "text");
 }
 
 const std::string* find(std::string_view language, std::string_view key) {
