@@ -13,6 +13,7 @@ packages=(
   libsdl2-dev libepoxy-dev libstb-dev xvfb xauth
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   fonts-dejavu-core fonts-noto-cjk
+  clang-14 libclang-rt-14-dev time
 )
 
 sudo_if_needed() {

@@ -28,7 +28,9 @@ int positiveInt(const nlohmann::json& doc, const char* member, int fallback, con
   return it->get<int>();
 }
 
-Progression load() {
+}  // namespace
+
+Progression readProgression() {
   Progression p;
   const auto file = configFile("game");
   const std::optional<nlohmann::json> read = readFile("game");
@@ -38,8 +40,6 @@ Progression load() {
   p.levelsPerMission = positiveInt(doc, "levelsPerMission", p.levelsPerMission, file);
   return p;
 }
-
-}  // namespace
 
 std::optional<nlohmann::json> readFile(std::string_view name) {
   const auto file = configFile(name);
@@ -57,7 +57,7 @@ std::optional<nlohmann::json> readFile(std::string_view name) {
 }
 
 const Progression& progression() {
-  static const Progression p = load();
+  static const Progression p = readProgression();
   return p;
 }
 

@@ -22,5 +22,7 @@ struct Progression {
 };
 
 const Progression& progression();
+// The file read afresh, each call (progression() keeps its first reading).
+Progression readProgression();
 
 }  // namespace game_config
