@@ -10,8 +10,10 @@ if [ "${1:-}" = --sanitize ]; then
   shift
   dir=build-asan
   build=(--sanitize)
-  # Any report fails the test that drew it; leaks too.
-  export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  # Any report fails the test that drew it; leaks too. Mesa's own
+  # rasterizer for the GL tests: llvmpipe's code generator frees with free()
+  # what it allocated with new, which the checks would stop at.
+  export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 GALLIUM_DRIVER=softpipe
 fi
 tools/install-deps.sh
 tools/build.sh "${build[@]}"

@@ -2,6 +2,18 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GRIMFIELD_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GRIMFIELD_ASAN 1
+#endif
+#endif
+#ifdef GRIMFIELD_ASAN
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include "platform/log/log.h"
 #include "platform/render/screen.h"
 
@@ -63,6 +75,24 @@ bool initVideo() {
   return !refuseUnseenWindow();
 }
 
+#ifdef GRIMFIELD_ASAN
+// The GL libraries SDL and Mesa load keep some blocks to the end and are
+// unloaded when the video closes; the leak check then finds blocks of an
+// unknown module, which no suppression can name. Kept loaded (every library
+// loaded by now: those among them), their blocks stay reachable from their
+// own globals. Sanitizer builds only.
+void keepGlDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void keepGlDriversLoaded() {}
+#endif
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options) {
@@ -85,6 +115,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     log::error("no window: no OpenGL 3.3 or GLES 3 context could be made (", SDL_GetError(), ")");
     return nullptr;
   }
+  keepGlDriversLoaded();
   w->vsync_ = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
   if (options.vsync && !w->vsync_) log::info("vsync is not available here (", SDL_GetError(), "): frames are paced by the loop");
   w->updateScreenSize();
