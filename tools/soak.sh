@@ -4,8 +4,9 @@
 # SOAK_JOBS (default 2) at a time. Each lane keeps its own data folder from
 # battle to battle, as a player's would. Fails on any sanitizer report, a
 # non-zero exit, a run that does not end within SOAK_TIMEOUT seconds
-# (default 600), or a peak memory that grows: a run of a level using more
-# than SOAK_GROWTH percent (default 15) over that level's first run.
+# (default 120; a battle takes about a second), or a peak memory that
+# grows: a run of a level using more than SOAK_GROWTH percent (default 15)
+# over that level's first run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 runs=$1
 levels=${SOAK_LEVELS:-10}
 jobs=${SOAK_JOBS:-2}
-timeout_s=${SOAK_TIMEOUT:-600}
+timeout_s=${SOAK_TIMEOUT:-120}
 growth=${SOAK_GROWTH:-15}
 
 tools/build.sh --sanitize >/dev/null
@@ -29,7 +30,8 @@ battle() {
   local run=$1 lane=$2 level=$(( ($1 - 1) % levels + 1 ))
   local out=$work/run-$run.out
   local start=$SECONDS status=0
-  timeout --kill-after=10 "$timeout_s" /usr/bin/time -f "peak %M" -o "$work/run-$run.time" \
+  # time outside timeout: its peak covers the game, and a hang still reports 124
+  /usr/bin/time -f "peak %M" -o "$work/run-$run.time" timeout --kill-after=10 "$timeout_s" \
     "$exe" --headless --scene GamePlay --level "$level" --seed "$run" --autoplay \
     --data-dir "$work/lane-$lane" >"$out" 2>&1 || status=$?
   local peak
