@@ -34,7 +34,7 @@ class ScratchStore {
   ScratchStore(const ScratchStore&) = delete;
   ScratchStore& operator=(const ScratchStore&) = delete;
 
-  bool onDisk() const { return store_ && !store_->path().empty(); }
+  bool onDisk() const { return store_ && store_->isSaving(); }
   engine::PrefStore& get() { return *store_; }
 
  private:

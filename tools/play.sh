@@ -4,6 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 tools/build.sh
-# Until the menus exist, the game starts in the battle.
-[ "$#" -eq 0 ] && set -- --scene GamePlay
 exec build/grimfield "$@"

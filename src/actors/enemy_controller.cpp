@@ -126,8 +126,10 @@ template <class Band> void ZombieController<Band>::canEnemyDie() {
     a->stop();
     a->setEnabled(false);
   }
+  // Played, not cross-faded: the body has no clip of its own to blend from,
+  // and a fade from its rest pose would hold it upright for its first frames.
   if (enemyMesh)
-    if (auto* clips = enemyMesh->getComponent<engine::ClipPlayer>()) clips->crossFade("fallBack");
+    if (auto* clips = enemyMesh->getComponent<engine::ClipPlayer>()) clips->play("fallBack");
   if (gunAI) world.destroy(*gunAI);
   world.destroy(gameObject(), 3);
 }

@@ -77,13 +77,30 @@ constexpr float kFingerReach = 0.12f;
 
 void AutoPlayer::Update() {
   GameController* battle = Game_Controller::Instance().ref_gameController.get();
-  if (!battle || !summary_.empty()) return;
+  if (!battle) return;
+  // A run through the menus plays one battle after another.
+  if (battle != battle_.get()) {
+    if (battle_ || !summary_.empty()) startNextBattle();
+    battle_ = engine::Ref<GameController>(battle);
+  }
+  if (!summary_.empty()) return;
   if (battleOver(*battle)) {
     letGo();
     return;
   }
   skipTutorial();
   if (skipped_) aimAndFire();
+}
+
+void AutoPlayer::startNextBattle() {
+  letGo();
+  if (const KillTally* tally = engine::World::current()->findService<KillTally>())
+    for (std::size_t w = 0; w < killsBefore_.size(); ++w) killsBefore_[w] = tally->of(static_cast<KillWeapon>(w));
+  summary_.clear();
+  endedAt_ = -1;
+  skipped_ = false;
+  lastShot_ = -1e9;
+  pendingTurn_ = engine::Vec2(0);
 }
 
 void AutoPlayer::skipTutorial() {
@@ -119,8 +136,10 @@ bool AutoPlayer::battleOver(const GameController& battle) {
 std::string AutoPlayer::killsByWeapon() const {
   const KillTally* tally = engine::World::current()->findService<KillTally>();
   auto of = [tally](KillWeapon w) { return tally ? tally->of(w) : 0; };
-  std::string text = "centre shot " + std::to_string(of(KillWeapon::CentreShot)) + ", rifle " + std::to_string(of(KillWeapon::Rifle));
-  if (const int handler = of(KillWeapon::DamageHandler)) text += ", damage handler " + std::to_string(handler);
+  auto thisBattle = [&](KillWeapon w) { return of(w) - killsBefore_[static_cast<std::size_t>(w)]; };
+  std::string text = "centre shot " + std::to_string(thisBattle(KillWeapon::CentreShot)) + ", rifle " +
+                     std::to_string(thisBattle(KillWeapon::Rifle));
+  if (const int handler = thisBattle(KillWeapon::DamageHandler)) text += ", damage handler " + std::to_string(handler);
   return text;
 }
 

@@ -10,6 +10,7 @@
 // went by) it writes one summary line, with the kills of each weapon and
 // what the dialog left in the store, and ends the run.
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,8 @@ class AutoPlayer : public engine::Component {
 
   // The line written at the end of a battle; empty before.
   const std::string& summary() const { return summary_; }
+  // The battle that summary() is about (null before the first).
+  GameController* battle() const { return battle_.get(); }
 
  private:
   void skipTutorial();
@@ -54,6 +57,10 @@ class AutoPlayer : public engine::Component {
 
   static constexpr double kResultDialogWait = 10;  // real seconds after the end
 
+  void startNextBattle();
+
+  engine::Ref<GameController> battle_;  // the battle being played
+  std::array<int, 3> killsBefore_{};    // the world's kill tally when it began, by weapon
   std::string summary_;
   double endedAt_ = -1;  // real time the battle ended
   bool skipped_ = false;

@@ -202,7 +202,10 @@ std::string usage() {
 }
 
 std::filesystem::path defaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "grimfield";
+  // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base
+  // directory rules say: it would put the store wherever the game starts.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && std::filesystem::path(xdg).is_absolute())
+    return std::filesystem::path(xdg) / "grimfield";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "grimfield";
   return std::filesystem::current_path() / "grimfield-data";

@@ -44,7 +44,8 @@ struct ParsedCommandLine {
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 std::string usage();
 
-// $XDG_DATA_HOME/grimfield, else ~/.local/share/grimfield, else ./grimfield-data.
+// $XDG_DATA_HOME/grimfield when that is an absolute path, else
+// ~/.local/share/grimfield, else ./grimfield-data.
 std::filesystem::path defaultDataDir();
 
 }  // namespace app

@@ -9,7 +9,9 @@
 #include "actors/shader_change.h"
 #include "actors/weapon_hooks.h"
 #include "app/autoplay.h"
+#include "app/menu_autoplay.h"
 #include "app/loop_monitor.h"
+#include "app/unsaved_progress_banner.h"
 #include "audio/scene_sounds.h"
 #include "audio/sound_controller.h"
 #include "audio/stage_sound_controller.h"
@@ -26,6 +28,19 @@
 #include "core/game_controller.h"
 #include "core/template_settings.h"
 #include "menus/screens/base_ui.h"
+#include "menus/screens/exit_screen.h"
+#include "menus/screens/free_coins_offer.h"
+#include "menus/screens/in_app_purchases.h"
+#include "menus/screens/level_selection_ui.h"
+#include "menus/screens/main_menu_ui.h"
+#include "menus/screens/mission_selection_ui.h"
+#include "menus/screens/setting_screen.h"
+#include "menus/screens/splash_settings.h"
+#include "menus/screens/store_screen_ui.h"
+#include "menus/screens/top_bar_ui.h"
+#include "menus/screens/ui_input_field.h"
+#include "menus/screens/ui_screens.h"
+#include "menus/screens/weapons_screen.h"
 #include "menus/screens/loading_scene.h"
 #include "menus/screens/store_inventroy.h"
 #include "platform/anim/anim.h"
@@ -42,7 +57,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/tween.h"
 #include "platform/ui/widgets.h"
 #include "platform/weapons/bullet_kit.h"
 #include "platform/weapons/first_person_kit.h"
@@ -75,6 +92,8 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::ui::AfterDelay>();
   registry.add<engine::ui::Slider>();
   registry.add<engine::ui::Dropdown>();
+  registry.add<engine::ui::InputField>();
+  registry.add<engine::ui::Tween>();
   registry.add<engine::ui::ActiveSwitch>();
   registry.add<engine::AudioSource>();
   registry.add<engine::AudioListener>();
@@ -143,12 +162,27 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<BaseUI>();
   registry.add<Store_Inventroy>();
   registry.add<loadingScene>();
+  registry.add<UIScreens>();
+  registry.add<MainMenuUI>();
+  registry.add<TopBarUI>();
+  registry.add<Setting_Screen>();
+  registry.add<Exit_Screen>();
+  registry.add<Splash_settings>();
+  registry.add<UI_Input_Field>();
+  registry.add<Mission_SelectionUI>();
+  registry.add<Level_SelectionUI>();
+  registry.add<Store_ScreenUI>();
+  registry.add<InApp_Purchases>();
+  registry.add<Weapons_Screen>();
+  registry.add<FreeCoinsOffer>();
   // services
   registry.add<AdsManager>();
   registry.add<Ad>();
   // app
   registry.add<LoopMonitor>();
   registry.add<AutoPlayer>();
+  registry.add<MenuAutoPlayer>();
+  registry.add<UnsavedProgressBanner>();
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include "app/autoplay.h"
 #include "app/components.h"
+#include "app/data_dir_lock.h"
+#include "app/menu_autoplay.h"
+#include "app/unsaved_progress_banner.h"
 #include "app/window_loop.h"
 #include "core/game_controller.h"
 #include "platform/ads/ads.h"
@@ -12,6 +15,7 @@
 #include "platform/core/random.h"
 #include "platform/device/device.h"
 #include "platform/log/log.h"
+#include "platform/net/links.h"
 #include "platform/scene/world.h"
 #include "platform/store/prefs.h"
 
@@ -23,9 +27,14 @@ std::atomic<bool> g_stopSignal{false};
 
 void onStopSignal(int) { g_stopSignal = true; }
 
+// The log of this run and of the three before it.
+constexpr int kKeptOldLogs = 3;
+
 void prepareLog(const Options& options, const std::filesystem::path& dataDir) {
   engine::log::setLevel(options.dev ? engine::log::Level::Debug : engine::log::Level::Info);
-  engine::log::setFile(dataDir / "grimfield.log");
+  const std::filesystem::path file = dataDir / "grimfield.log";
+  engine::log::rotateFiles(file, kKeptOldLogs);
+  engine::log::setFile(file);
 }
 
 void seedRandomness(const Options& options) {
@@ -49,11 +58,25 @@ int runFrames(const Options& options, engine::World& world, WindowLoop* window) 
   return 0;
 }
 
+// Started at the splash or the menu, the bot goes through the menus and
+// plays battle after battle; started in a battle, it plays that one and ends the run.
+bool startsInMenus(const Options& options) { return options.scene == "Splash" || options.scene == "Main_MenuS"; }
+
 void addAutoplay(const Options& options, engine::World& world) {
   if (options.autoplay == Options::Autoplay::Off) return;
   engine::GameObject& bot = world.createObject("-AutoPlayer");
   world.dontDestroyOnLoad(bot);
-  bot.addComponent<AutoPlayer>().fires = options.autoplay == Options::Autoplay::Fire;
+  AutoPlayer& battleBot = bot.addComponent<AutoPlayer>();
+  battleBot.fires = options.autoplay == Options::Autoplay::Fire;
+  if (!startsInMenus(options)) return;
+  battleBot.quitAtEnd = false;
+  bot.addComponent<MenuAutoPlayer>();
+}
+
+void addUnsavedProgressBanner(engine::World& world) {
+  engine::GameObject& holder = world.createObject("-UnsavedProgressBanner");
+  world.dontDestroyOnLoad(holder);
+  holder.addComponent<UnsavedProgressBanner>();
 }
 
 // With a window the local ad networks show their placeholders (and wait
@@ -69,6 +92,12 @@ void showAdPlaceholders(engine::World& world) {
 
 int runGame(const Options& options) {
   const std::filesystem::path dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+  // Before the log: the log file and the store belong to the copy that holds the lock.
+  DataDirLock lock;
+  if (std::optional<std::string> refusal = lock.acquire(dataDir)) {
+    engine::log::error("cannot start: ", *refusal);
+    return 1;
+  }
   prepareLog(options, dataDir);
   engine::Device::setDevMode(options.dev);
   engine::Device::clearQuitRequest();
@@ -88,9 +117,13 @@ int runGame(const Options& options) {
     world.addHook(engine::FramePhase::FrameEnd, [] { engine::Prefs::commit(); });
     Game_Controller::Instance().selected_Level = options.level;
     addAutoplay(options, world);
+    addUnsavedProgressBanner(world);
     std::unique_ptr<WindowLoop> window;
     if (!options.headless && !(window = WindowLoop::open(options, world))) status = 1;
-    else if (window) showAdPlaceholders(world);
+    else if (window) {
+      showAdPlaceholders(world);
+      engine::net::setOpensBrowser(true);
+    }
     if (status != 0) {
       // no window: nothing to run
     } else if (auto error = world.loadSceneNow(options.scene)) {

@@ -131,7 +131,10 @@ engine::Routine GameController::spawnEnemiesMeta(int totalenemies) {
     ++created_Obj;
     if (++enemy_metaIndex >= spawnPoints) enemy_metaIndex = 0;
     ++generatedInThisWave;
-    if (i + 1 <= enemiesShouldDie - enemiesGenerated) spawnOneEnemy();
+    // Every step under the cap creates its enemy: waves that overlap share
+    // the wave counters, so a check on those would skip enemies the kill
+    // target needs, and the battle could never be won.
+    spawnOneEnemy();
     if (i + 1 == totalenemies) {
       enemiesGenerated += generatedInThisWave;
       generatedInThisWave = 0;
@@ -173,15 +176,12 @@ void GameController::UpdateGameStatus() {
     waveIndexCounter = 0;
     startRoutine("spawnEnemiesMeta", spawnEnemiesMeta(spawnPoints));
   }
-  const bool won = enemyDeathCounter >= enemiesShouldDie;
-  if (won) {
+  if (enemyDeathCounter >= enemiesShouldDie) {
     if (GamePlayCanvasPanel* hud = hub().ref_GamePlayCanvas.get()) hud->GameCompleted();
   }
   addScoreMethod();
-  if (won) storeScore();
 }
 
-// The result screens show the score of the battle that ended last.
 void GameController::storeScore() const { keys::write(keys::Score, score); }
 
 void GameController::addScoreMethod() {

@@ -81,6 +81,10 @@ class GameController : public engine::Component {
   void mainMenuMethod();
   engine::Routine waitforPlayertoDie();
 
+  // Stores `score` as the score of the battle that ended last: at a loss
+  // here, at a win by the win dialog with the rest of the win.
+  void storeScore() const;
+
   void Zombie_Dog_Killed() {}
   void play_randomVoice_Overs() {}
   void showDialog() {}
@@ -92,5 +96,4 @@ class GameController : public engine::Component {
   void addScoreMethod();
   void spawnOneEnemy();
   void showHealthBonus();
-  void storeScore() const;
 };

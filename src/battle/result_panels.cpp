@@ -1,5 +1,6 @@
 #include "battle/result_panels.h"
 
+#include "battle/battle_controller.h"
 #include "core/game_controller.h"
 #include "core/keys.h"
 #include "menus/screens/store_inventroy.h"
@@ -34,10 +35,20 @@ void touchCounter(const keys::IntKey& counter) { keys::write(counter, keys::read
 void GameCompletePanel::OnEnable() {
   hub().unlockNextLevel();
   setValues();
+  if (!paid_) payWin();
+}
+
+// In the frame of the unlock, so that the store's commit at the end of it
+// holds the whole win: a stop in between must not keep the level and lose
+// the coins.
+void GameCompletePanel::payWin() {
+  paid_ = true;
+  if (GameController* battle = hub().ref_gameController.get()) battle->storeScore();
+  inventory::addGold(reward);
+  AchievementChecker();
 }
 
 void GameCompletePanel::Start() {
-  inventory::addGold(reward);
   hub().unlockNextLevel();  // changes nothing now: the level is open already
   engine::Time::setTimeScale(0);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The result dialogs of a battle. GameCompletePanel (the win dialog)
 // unlocks the next level and shows the reward each time it opens; on its
-// first opening it pays the reward and stops the global time. It also
-// keeps the achievement counters. LevelFailedPanel (the loss dialog) stops
-// the global time when it first opens.
+// first opening it also stores the battle's score, pays the reward and
+// raises the high score and achievement counters, all in that same frame,
+// and from its first frame on keeps the global time stopped.
+// LevelFailedPanel (the loss dialog) stops the global time when it first
+// opens.
 
 #include "platform/core/object.h"
 #include "platform/scene/component.h"
@@ -22,11 +24,16 @@ class GameCompletePanel : public engine::Component {
   void Start() override;
 
   void setValues();
-  // High score, the two achievement counters and the stage points; bound by
-  // a scene if it wants them.
+  // High score, the two achievement counters and the stage points; the
+  // first opening runs them once the win is paid.
   void AchievementChecker();
   void scoreAcheivements();
   void levelAcheivements();
+
+ private:
+  void payWin();
+
+  bool paid_ = false;
 };
 
 class LevelFailedPanel : public engine::Component {

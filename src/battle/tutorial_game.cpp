@@ -31,14 +31,16 @@ engine::Routine Tutorial_Game::PlayText(int indx) {
   const std::string line = story[static_cast<std::size_t>(indx)];
   for (char letter : line) {
     co_await engine::WaitForSeconds(0.08);
-    if (!tutorialSkipped && txt) txt->text += letter;
+    if (!over() && txt) txt->text += letter;
   }
   co_await engine::WaitForSeconds(1);
   EnablePlayButton();
 }
 
+// A line typed on after the battle started must not bring the skip button
+// back: pressing it would start the battle again.
 void Tutorial_Game::EnablePlayButton() {
-  engine::setActive(rf_skip_btn, true);
+  if (!over()) engine::setActive(rf_skip_btn, true);
 }
 
 void Tutorial_Game::fadeScreen() {
@@ -50,13 +52,13 @@ void Tutorial_Game::startBattle() {
 }
 
 void Tutorial_Game::show_tutorial2() {
-  if (tutorialSkipped) return;
+  if (over()) return;
   fadeScreen();
   invoke("showTutorial2", 3);
 }
 
 void Tutorial_Game::showTutorial2() {
-  if (tutorialSkipped) return;
+  if (over()) return;
   engine::setActive(ref_tutorials, 0, false);
   if (ref_screen) ref_screen->fadeIn = true;
   fadeScreen();
@@ -66,20 +68,22 @@ void Tutorial_Game::showTutorial2() {
 
 void Tutorial_Game::startGame() {
   if (txt) txt->text.clear();
-  if (tutorialSkipped) return;
+  if (over()) return;
   invoke("dsiableTotiral2", 3);
   if (ref_screen) ref_screen->fadeIn = false;
   fadeScreen();
 }
 
 void Tutorial_Game::dsiableTotiral2() {
-  if (tutorialSkipped) return;
+  if (over()) return;
+  ended_ = true;
   engine::setActive(rf_skip_btn, false);
   startBattle();
   engine::setActive(ref_tutorials, 1, false);
 }
 
 void Tutorial_Game::skipTutorials() {
+  if (over()) return;  // the battle has started already
   if (txt) txt->text.clear();
   if (ref_screen) ref_screen->fadeIn = false;
   tutorialSkipped = true;

@@ -42,6 +42,11 @@ class Tutorial_Game : public engine::Component {
   void skipTutorials();
 
  private:
+  // Skipped or ended: the battle has started, and the tutorial shows and
+  // starts nothing more.
+  bool over() const { return tutorialSkipped || ended_; }
   void startBattle();
   void fadeScreen();
+
+  bool ended_ = false;
 };

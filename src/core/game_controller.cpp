@@ -1,5 +1,7 @@
 #include "core/game_controller.h"
 
+#include <algorithm>
+
 #include "core/game_config.h"
 #include "core/keys.h"
 #include "platform/log/log.h"
@@ -32,7 +34,11 @@ void Game_Controller::unlockNextMission() {
   keys::write(keys::UnlockedMissions, open);
 }
 
-void Game_Controller::unlockMissionNO(int index) { keys::write(keys::UnlockedMissions, index); }
+// A bought mission opens every mission up to it; buying a lower one after
+// a higher one must not close what was paid for.
+void Game_Controller::unlockMissionNO(int index) {
+  keys::write(keys::UnlockedMissions, std::max(index, keys::read(keys::UnlockedMissions)));
+}
 
 void Game_Controller::unlockNextLevel() {
   engine::log::debug("unlockNextLevel: selected level ", selected_Level, ", available levels ", getAvailableLevels());

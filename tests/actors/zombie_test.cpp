@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "actors/enemy_controller.h"
+#include "actors/kill_routine.h"
 #include "battle/battle_controller.h"
 #include "core/game_controller.h"
 #include "platform/anim/anim.h"
@@ -132,6 +133,24 @@ TEST_F(ZombieTest, DyingTwiceIsTheSameAsDyingOnce) {
   EXPECT_TRUE(zombie) << "still lying there before 3 s";
   run(0.3);
   EXPECT_FALSE(zombie) << "removed 3 s after death";
+}
+
+// The game's own zombie, shot as the player's weapons do it: before the
+// frame's updates (a button tap, a round's contact). The frame that follows
+// must already show the body tipping back.
+TEST_F(ZombieTest, AKilledZombieStartsToFallInTheFrameItIsKilled) {
+  std::string error;
+  engine::TemplateRef kind = world.templates().get("MaleZombie", error);
+  ASSERT_TRUE(kind) << error;
+  engine::GameObject& zombie = world.instantiate(*kind, {10, 0, 0}, engine::Quat(1, 0, 0, 0));
+  run(0.5, 1.0 / 60);
+  engine::GameObject* body = engine::GameObject::find("MaleZombie(Clone)/Body");
+  ASSERT_NE(body, nullptr);
+  const engine::Quat standing = body->transform().localRotation();
+  ASSERT_TRUE(killThroughHit(zombie, KillWeapon::CentreShot));
+  frame(1.0 / 60);
+  const float tipped = glm::degrees(glm::angle(glm::inverse(standing) * body->transform().localRotation()));
+  EXPECT_GT(tipped, 1.0f) << "degrees the body has tipped back in its kill frame";
 }
 
 TEST_F(ZombieTest, EnemyHealthFallsByFiftyAndSignalsDeathFromZeroOn) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,5 +74,48 @@ TEST(CommandLine, RefusesBadWindowAndScreenshotFlags) {
   for (const Case& c : cases) {
     const auto parsed = app::parseCommandLine(c.args);
     EXPECT_NE(parsed.error.find(c.says), std::string::npos) << c.args[0] << ": " << parsed.error;
+  }
+}
+
+namespace {
+
+// Sets (or, for nullptr, unsets) an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (saved_) setenv(name_, saved_->c_str(), 1);
+    else unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+}  // namespace
+
+TEST(CommandLine, TheDefaultDataDirTakesOnlyAnAbsoluteXdgDataHome) {
+  struct Case {
+    const char* xdg;  // nullptr: unset
+    const char* expected;
+  } cases[] = {
+      {"/srv/games", "/srv/games/grimfield"},
+      {nullptr, "/home/player/.local/share/grimfield"},
+      {"", "/home/player/.local/share/grimfield"},
+      {"relative/data", "/home/player/.local/share/grimfield"},
+      {"./data", "/home/player/.local/share/grimfield"},
+  };
+  const ScopedEnv home("HOME", "/home/player");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+    const ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    EXPECT_EQ(app::defaultDataDir(), std::filesystem::path(c.expected));
   }
 }

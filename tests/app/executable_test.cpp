@@ -2,14 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -142,6 +151,10 @@ TEST(Executable, AutoplayWinsALevelOneBattleAndTheIdleBotLosesIt) {
     EXPECT_EQ(storedInt(dir / "prefs.db", "Gold"), c.gold);
     EXPECT_EQ(storedInt(dir / "prefs.db", "Mission1Levels"), c.mission1Levels);
     EXPECT_GE(storedInt(dir / "prefs.db", "Score"), 0) << "the battle stores its score when it ends";
+    std::ifstream log(dir / "grimfield.log");
+    std::stringstream logged;
+    logged << log.rdbuf();
+    EXPECT_NE(logged.str().find(std::string("battle over: ") + c.summary), std::string::npos) << "the summary in the log file";
     fs::remove_all(dir);
   }
 }
@@ -200,5 +213,130 @@ TEST(Executable, WithNoDisplayAndNoDriverAskedForTheGameSaysSoAndFails) {
                                      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("there is no display"), std::string::npos) << run.output;
+  fs::remove_all(dir);
+}
+
+namespace {
+
+// A copy of the game running in the background until it is stopped.
+class BackgroundGame {
+ public:
+  explicit BackgroundGame(const fs::path& dataDir) {
+    const std::string exe = GRIMFIELD_EXE, dir = dataDir.string();
+    std::vector<const char*> argv = {exe.c_str(), "--headless", "--scene", "Splash", "--seed", "1",
+                                     "--data-dir", dir.c_str(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid_, exe.c_str(), &quiet, nullptr, const_cast<char* const*>(argv.data()), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&quiet);
+  }
+  ~BackgroundGame() { stop(SIGKILL); }
+  BackgroundGame(const BackgroundGame&) = delete;
+  BackgroundGame& operator=(const BackgroundGame&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  // Waits until this copy has written its process id into the lock file;
+  // false if it ended first or never did so within a minute.
+  bool holdsTheLock(const fs::path& dataDir) const {
+    const std::string expected = std::to_string(pid_) + "\n";
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0 && std::chrono::steady_clock::now() < giveUp) {
+      std::ifstream in(dataDir / "grimfield.lock");
+      if (std::string(std::istreambuf_iterator<char>(in), {}) == expected) return true;
+      ::usleep(10'000);
+    }
+    return false;
+  }
+
+  // The exit status after `signal`, -1 if it did not exit by itself.
+  int stop(int signal) {
+    if (pid_ <= 0) return -1;
+    ::kill(pid_, signal);
+    int raw = 0;
+    ::waitpid(pid_, &raw, 0);
+    pid_ = -1;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+}  // namespace
+
+TEST(Executable, ASecondCopyOnTheSameDataDirIsRefusedUntilTheFirstEndsEvenByAKill) {
+  const fs::path dir = freshDir("two-copies");
+  for (int stopSignal : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(stopSignal == SIGTERM ? "first copy stopped" : "first copy killed");
+    BackgroundGame first(dir);
+    ASSERT_TRUE(first.holdsTheLock(dir));
+    const fs::path firstLog = dir / "grimfield.log";
+    const std::uintmax_t firstLogSize = fs::file_size(firstLog);
+
+    const RunResult second = runGrimfield("--headless --frames 3 --data-dir " + dir.string());
+    EXPECT_EQ(second.status, 1) << second.output;
+    EXPECT_NE(second.output.find("another copy of the game (process " + std::to_string(first.pid()) +
+                                 ") is already using the data directory " + dir.string()),
+              std::string::npos)
+        << second.output;
+    EXPECT_GE(fs::file_size(firstLog), firstLogSize) << "the refused copy moved the first copy's log";
+    EXPECT_EQ(second.output.find("scene \""), std::string::npos) << "the refused copy ran: " << second.output;
+
+    first.stop(stopSignal);
+    const RunResult next = runGrimfield("--headless --frames 3 --data-dir " + dir.string());
+    EXPECT_EQ(next.status, 0) << next.output;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(Executable, AWinSavedWhileAnotherProgramHoldsTheStoreReachesTheFileOnceTheHoldEnds) {
+  const fs::path dir = freshDir("held-store");
+  ASSERT_EQ(runGrimfield("--headless --frames 3 --data-dir " + dir.string()).status, 0);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  const std::string command = std::string(GRIMFIELD_EXE) + " --headless --scene GamePlay --level 1 --seed 7 --seconds 120 --autoplay" +
+                              " --data-dir " + dir.string() + " 2>&1";
+  FILE* game = popen(command.c_str(), "r");
+  ASSERT_NE(game, nullptr);
+  std::string output;
+  char line[4096];
+  while (fgets(line, sizeof line, game)) {
+    output += line;
+    if (std::string_view(line).find("battle over") == std::string_view::npos) continue;
+    // The game is closing now, and holds its last changes.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    break;
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  while (fgets(line, sizeof line, game)) output += line;
+  const int raw = pclose(game);
+
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output;
+  EXPECT_NE(output.find("battle over: result won"), std::string::npos) << output;
+  EXPECT_EQ(output.find("never saved"), std::string::npos) << output;
+  EXPECT_EQ(storedInt(dir / "prefs.db", "Gold"), 45) << output;
+  fs::remove_all(dir);
+}
+
+TEST(Executable, AutoplayFromTheSplashWinsALevelThroughTheMenusAndComesBackToTheMainMenu) {
+  const fs::path dir = freshDir("menus");
+  const RunResult run = runGrimfield("--headless --autoplay --seed 7 --seconds 50 --data-dir " + dir.string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::size_t splash = run.output.find("scene \"Splash\" loaded");
+  const std::size_t menu = run.output.find("scene \"Main_MenuS\" loaded");
+  const std::size_t battle = run.output.find("scene \"GamePlay\" loaded");
+  const std::size_t won = run.output.find("battle over: result won");
+  const std::size_t home = run.output.find("scene \"Main_MenuS\" loaded", won);
+  ASSERT_NE(home, std::string::npos) << run.output;
+  EXPECT_TRUE(splash < menu && menu < battle && battle < won) << run.output;
+  EXPECT_NE(run.output.find("menus: Gold 45, open levels 2 1 1 1 1"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+  EXPECT_EQ(storedInt(dir / "prefs.db", "Mission1Levels"), 2);
   fs::remove_all(dir);
 }

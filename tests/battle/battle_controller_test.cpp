@@ -52,6 +52,23 @@ class BattleTest : public GameTest {
     battle.target_count = target;
   }
 
+  // A player who kills every enemy in the frame it appears: each kill comes
+  // before the running wave ends, so the next wave starts on top of it.
+  // Returns how many enemies were created in `seconds`.
+  int killEachOnArrival(GameController& battle, double seconds) {
+    int created = 0;
+    for (double t = 0; t < seconds; t += 1.0 / 50.0) {
+      frame();
+      for (engine::GameObject* enemy : engine::GameObject::findGameObjectsWithTag("Enemy")) {
+        if (enemy->name() != "Walker(Clone)" || !enemy->activeSelf()) continue;
+        enemy->setActive(false);
+        ++created;
+        battle.UpdateGameStatus();
+      }
+    }
+    return created;
+  }
+
   engine::ui::Image* health = nullptr;
   engine::GameObject* joystick = nullptr;
   engine::GameObject* winDialog = nullptr;
@@ -103,6 +120,23 @@ TEST_F(BattleTest, FiveSpawnPointsAndTargetTwelveSpawnWavesOfFiveFiveAndTwo) {
   EXPECT_EQ(battle.enemyDeathCounter, 12);
   run(3.0);
   EXPECT_TRUE(winDialog->activeSelf()) << "the 12th kill wins; the dialog opens 3 s later";
+}
+
+TEST_F(BattleTest, QuickKillsOverlapWavesYetTheBattleCreatesExactlyItsTargetAndIsWon) {
+  struct Case {
+    int spawnPoints, target;
+  } cases[] = {{5, 12}, {5, 20}, {5, 24}, {3, 17}, {2, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.spawnPoints << " spawn points, target " << c.target);
+    GameController& battle = makeBattle(c.spawnPoints);
+    forceTarget(battle, c.target);
+    battle.set_basic_Stuff();
+    EXPECT_EQ(killEachOnArrival(battle, 10.0), c.target);
+    EXPECT_EQ(battle.enemyDeathCounter, c.target);
+    EXPECT_TRUE(winDialog->activeSelf());
+    world.destroy(battle.gameObject());
+    frame();
+  }
 }
 
 TEST_F(BattleTest, ASingleSpawnPointSpawnsOnlyTheFirstWave) {

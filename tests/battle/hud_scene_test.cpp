@@ -45,6 +45,7 @@ class HudSceneTest : public GameTest {
     input.touchUp(7, {r.x + r.width / 2, r.y + r.height / 2});
     frame();
   }
+  static bool sticksUp() { return Game_Controller::Instance().ref_gameController->ref_Joystic->activeSelf(); }
   static bool overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
   }
@@ -90,9 +91,34 @@ TEST_F(HudSceneTest, AThumbOnTheFireButtonNeverMovesTheRightJoystick) {
   EXPECT_TRUE(right.held());
 }
 
+TEST_F(HudSceneTest, NextMovesTheTutorialOnInTheSameTap) {
+  ASSERT_TRUE(engine::GameObject::find("Canvas/Tutorial1"));
+  tap("Canvas/Tutorial1/Next");
+  EXPECT_FALSE(engine::GameObject::find("Canvas/Tutorial1"));
+  EXPECT_TRUE(engine::GameObject::find("Canvas/Tutorial2"));
+  run(10.9);
+  EXPECT_FALSE(sticksUp());
+  run(0.2);
+  EXPECT_TRUE(sticksUp()) << "the battle 11 s after the tap";
+}
+
+// Nothing tells the player to drag the sticks while they are hidden.
+TEST_F(HudSceneTest, TheTutorialSpeaksOfTheSticksOnlyWhileTheyShow) {
+  bool hinted = false;
+  for (int i = 0; i < 50 * 25; ++i) {
+    frame();
+    bool sticksHinted = false;
+    for (engine::ui::Text* t : object("Canvas").getComponentsInChildren<engine::ui::Text>())
+      sticksHinted |= t->text.find("stick") != std::string::npos;
+    if (sticksHinted) EXPECT_TRUE(sticksUp()) << "frame " << i;
+    hinted |= sticksHinted;
+  }
+  EXPECT_TRUE(hinted) << "the sticks' hint shows once they are up";
+}
+
 TEST_F(HudSceneTest, SkippingTheTutorialPutsItsPanelsAway) {
+  tap("Canvas/Tutorial1/Next");
   for (int i = 0; i < 600 && !engine::GameObject::find("Canvas/SkipButton"); ++i) frame();
-  // By then the first panel has moved on to the second by itself.
   ASSERT_TRUE(engine::GameObject::find("Canvas/Tutorial2"));
   tap("Canvas/SkipButton");
   EXPECT_FALSE(engine::GameObject::find("Canvas/Tutorial1"));
@@ -113,7 +139,7 @@ TEST_F(HudSceneTest, PauseAndResumeByTaps) {
   EXPECT_FALSE(engine::GameObject::find("Canvas/PauseDialog"));
 }
 
-TEST_F(HudSceneTest, HomeFromTheWinDialogShowsTheLoadingScreenAndAMissingMenuLeavesTheBattle) {
+TEST_F(HudSceneTest, HomeFromTheWinDialogShowsTheLoadingScreenThatLeadsToTheMainMenu) {
   Game_Controller::Instance().ref_GamePlayCanvas->GameCompleted();
   run(3.2);
   ASSERT_EQ(engine::Time::timeScale(), 0);
@@ -123,10 +149,9 @@ TEST_F(HudSceneTest, HomeFromTheWinDialogShowsTheLoadingScreenAndAMissingMenuLea
   run(0.2);
   EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_TRUE(object("Canvas/LoadingScreen").activeSelf());
-  run(2.5);  // "Main_MenuS" is not there
-  EXPECT_FALSE(engine::GameObject::find("Canvas/LoadingScreen"));
-  EXPECT_EQ(world.activeScene().name(), "GamePlay");
-  EXPECT_TRUE(object("Canvas/WinDialog").activeSelf());
+  run(2.5);
+  EXPECT_EQ(world.activeScene().name(), "Main_MenuS");
+  EXPECT_TRUE(engine::GameObject::find("Canvas/Screens/MainMenu")) << "the menu opens on its main screen";
 }
 
 TEST_F(HudSceneTest, NextFromTheWinDialogPlaysTheNextLevel) {

@@ -3,12 +3,36 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
 #include "core/keys.h"
 #include "hud_fixture.h"
 #include "menus/screens/store_inventroy.h"
 #include "platform/store/prefs.h"
 
 namespace {
+
+// What a fresh start would find in the store's file: the integer under
+// `key`, read by another connection.
+std::optional<int> inFile(const std::filesystem::path& file, const char* key) {
+  sqlite3* db = nullptr;
+  std::optional<int> value;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &query, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(query, 1, key, -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(query) == SQLITE_ROW) value = sqlite3_column_int(query, 0);
+    }
+    sqlite3_finalize(query);
+  }
+  sqlite3_close(db);
+  return value;
+}
 
 TEST_F(HudTest, AFreshInstallShowsOneKitWhichRefillsAHalfEmptyBar) {
   EXPECT_EQ(kitText->text, "1");
@@ -87,7 +111,9 @@ TEST_F(HudTest, TheBattleStoresItsScoreWhenItEnds) {
   GameController::enemiesShouldDie = battle->target_count = 1;
   GameController::addScore = true;
   battle->UpdateGameStatus();  // the winning kill scores too
-  EXPECT_EQ(keys::read(keys::Score), 160);
+  run(3.1);
+  ASSERT_TRUE(winDialog->activeSelf());
+  EXPECT_EQ(keys::read(keys::Score), 160) << "stored as the win dialog opens";
 
   battle->score = 20;
   health->setFillAmount(0.11f);
@@ -96,6 +122,36 @@ TEST_F(HudTest, TheBattleStoresItsScoreWhenItEnds) {
 }
 
 // --- the win dialog -------------------------------------------------------------
+
+// The store commits at the end of every frame, as the game's loop does; a
+// stop right after any commit must find the whole win or none of it.
+TEST_F(HudTest, AWinsCoinsUnlockAndScoreReachTheFileInTheSameCommit) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("grimfield-win-commit-" + std::to_string(::getpid()) + ".db");
+  std::filesystem::remove(file);
+  auto fileStore = engine::openPrefStore(file);
+  engine::Prefs::use(fileStore.get());
+  world.addHook(engine::FramePhase::FrameEnd, [] { engine::Prefs::commit(); });
+  battle->score = 60;
+  hud->GameCompleted();
+  std::optional<int> unlocked;
+  for (int i = 0; i < 300 && !unlocked; ++i) {
+    frame();
+    unlocked = inFile(file, "Mission1Levels");
+    if (!unlocked) {
+      EXPECT_EQ(inFile(file, "Gold"), std::nullopt) << "frame " << i;
+      EXPECT_EQ(inFile(file, "Score"), std::nullopt) << "frame " << i;
+    }
+  }
+  ASSERT_EQ(unlocked, 2);
+  EXPECT_EQ(inFile(file, "Gold"), 45) << "the coins in the same commit as the unlock";
+  EXPECT_EQ(inFile(file, "Score"), 60);
+  EXPECT_EQ(inFile(file, "HighScore"), 60);
+  engine::Prefs::use(store.get());
+  fileStore.reset();
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+}
+
 
 TEST_F(HudTest, TheRewardIsSixCoinsALevelAndThirtyNineMore) {
   struct Case {
@@ -132,6 +188,29 @@ TEST_F(HudTest, TheRewardIsPaidOnceButTheUnlockRunsAtEveryOpening) {
   frame();
   EXPECT_EQ(keys::read(keys::Gold), 45);
   EXPECT_EQ(engine::Prefs::getInt("Mission1Levels", -1), 2);
+}
+
+TEST_F(HudTest, HighScoreAfterTwoWonBattlesIsTheBetterScore) {
+  struct Case {
+    int first, second;
+  } cases[] = {{80, 60}, {60, 80}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
+    keys::write(keys::HighScore, 0);
+    for (int score : {c.first, c.second}) {
+      battle->score = score;
+      hud->GameCompleted();
+      run(3.1);
+      ASSERT_TRUE(winDialog->activeSelf());
+      // The next battle: time runs again, with a fresh win dialog.
+      engine::Time::setTimeScale(1);
+      winDialog->setActive(false);
+      world.destroy(*winDialog->getComponent<GameCompletePanel>());
+      frame();
+      winDialog->addComponent<GameCompletePanel>().ref_reward = engine::Ref<engine::ui::Text>(rewardText);
+    }
+    EXPECT_EQ(keys::read(keys::HighScore), 80);
+  }
 }
 
 TEST_F(HudTest, AchievementCountersRiseInOnePass) {

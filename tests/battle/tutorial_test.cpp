@@ -45,6 +45,19 @@ class TutorialTest : public GameTest {
     return started;
   }
 
+  // Once the battle has started, the rest of the line being typed shows
+  // nothing, the skip button stays away, and a skip starts nothing more.
+  void expectOverForGood() {
+    run(10.0, 0.02);
+    EXPECT_FALSE(skip->activeSelf()) << "the skip button stays away";
+    EXPECT_EQ(text->text, "");
+    EXPECT_FALSE(panels[1]->activeSelf());
+    tutorial->skipTutorials();  // as if the button were pressed again
+    EXPECT_FALSE(battleStarted()) << "the battle starts once";
+    run(1.0, 0.02);
+    EXPECT_FALSE(battleStarted());
+  }
+
   Tutorial_Game* tutorial;
   ScreenFader* fader;
   engine::Camera* camera;
@@ -109,6 +122,22 @@ TEST_F(TutorialTest, SkippingDuringPanelOneStartsTheBattleOnce) {
   EXPECT_EQ(fade->color, (engine::Color{0, 0, 0, 0}));
   run(10.0, 0.02);
   EXPECT_FALSE(battleStarted()) << "the pending step does nothing after a skip";
+}
+
+TEST_F(TutorialTest, AfterASkipWhileTypingNothingOfTheTutorialReappearsAndTheBattleStartsOnce) {
+  tutorial->startRoutine("PlayText", tutorial->PlayText(0));
+  run(1.0, 0.02);
+  tutorial->skipTutorials();
+  EXPECT_TRUE(battleStarted());
+  expectOverForGood();
+}
+
+TEST_F(TutorialTest, AfterTheTutorialEndsNothingOfItReappearsAndTheBattleStartsOnce) {
+  tutorial->startRoutine("PlayText", tutorial->PlayText(0));
+  tutorial->show_tutorial2();
+  run(11.1, 0.02);
+  EXPECT_TRUE(battleStarted());
+  expectOverForGood();
 }
 
 TEST_F(TutorialTest, FadingOutThenInMovesTheAlphaAndEndsWithControlsOff) {

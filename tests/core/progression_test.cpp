@@ -73,8 +73,12 @@ TEST_F(HubCountsTest, OpeningMissionsStopsAtTheMissionList) {
   hub.unlockNextMission();
   hub.unlockNextMission();
   EXPECT_EQ(Prefs::getInt("UnlockedMissions"), 5);
+  // A bought mission never closes one that is open already.
   hub.unlockMissionNO(2);
-  EXPECT_EQ(hub.getAailableMissions(), 2);
+  EXPECT_EQ(hub.getAailableMissions(), 5);
+  Prefs::setInt("UnlockedMissions", 3);
+  hub.unlockMissionNO(5);
+  EXPECT_EQ(hub.getAailableMissions(), 5);
 }
 
 TEST_F(HubCountsTest, WithoutMenuScreensTheConfiguredCountsApply) {

@@ -137,3 +137,11 @@ class ValueNoise:
             amp *= 0.5
             scale *= 2
         return total / norm
+
+
+def write_sprites(out_dir, makers):
+    """Writes each sprite of {name: maker} as out_dir/name.png."""
+    import os
+    os.makedirs(out_dir, exist_ok=True)
+    for name, make in makers.items():
+        make().write_png(os.path.join(out_dir, name + ".png"))

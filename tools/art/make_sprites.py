@@ -4,7 +4,7 @@ red); the rest carries its own colours."""
 import math
 import os
 
-from canvas import (Canvas, ValueNoise, circle, clamp, mix, outlined, ring, rounded_rect, segment, subtract, union)
+from canvas import (Canvas, write_sprites, ValueNoise, circle, clamp, mix, outlined, ring, rounded_rect, segment, subtract, union)
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "sprites")
 
@@ -171,9 +171,7 @@ SPRITES = {
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, make in SPRITES.items():
-        make().write_png(os.path.join(OUT, name + ".png"))
+    write_sprites(OUT, SPRITES)
 
 
 if __name__ == "__main__":

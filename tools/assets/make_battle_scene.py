@@ -523,22 +523,38 @@ def battle_buttons():
     ]
 
 
-TUTORIAL_PANEL_SECONDS = 0.5
+TUTORIAL_PANEL_SECONDS = 4
+STICK_HINT_SECONDS = 5
+
+
+def stick_hint():
+    """Shown by the battle controller as the fight starts (its ref_objs), for a few seconds."""
+    hint = text("StickHint", "Drag the left stick to move, the right one to aim.", size=24,
+                rt=rect((0.5, 0), (0, 90), (700, 50)), active=False)
+    hint["components"] += [comp("ActiveSwitch"), comp("AfterDelay", delay=STICK_HINT_SECONDS,
+                                                      onElapsed=[bind("Canvas/StickHint", "ActiveSwitch", "Hide")])]
+    return hint
 
 
 def tutorial_widgets():
+    # Each hint says what works while it shows: before the fight only the
+    # buttons do (the sticks are hidden and drags ignored), so the sticks'
+    # hint comes up with the sticks.
     return [
-        # The first panel moves on by itself shortly after the battle opens
-        # (its "Next" only hurries it), so the waves start about 11.5 s in.
+        # The first panel moves on by itself after a while, or at once on
+        # "Next": it goes and the second one shows in the same tap.
         obj("Tutorial1", [rect((0.5, 0), (0, 90), (700, 130)), comp("ActiveSwitch"),
                           comp("AfterDelay", delay=TUTORIAL_PANEL_SECONDS,
-                               onElapsed=[bind("Tutorial", "Tutorial_Game", "show_tutorial2")])], [
-            text("Hint", "Drag the left stick to move, the right one to aim.", size=24, rt=rect((0.5, 0), (0, 0), (700, 50))),
+                               onElapsed=[bind("Tutorial", "Tutorial_Game", "show_tutorial2"),
+                                          bind("Canvas/Tutorial1", "ActiveSwitch", "Hide"),
+                                          bind("Canvas/Tutorial2", "ActiveSwitch", "Show")])], [
+            text("Hint", "Zombies are coming. Tap Next to get ready.", size=24, rt=rect((0.5, 0), (0, 0), (700, 50))),
             button("Next", [bind("Canvas/Tutorial1", "AfterDelay", "Fire")], label="Next",
                    rt=rect((0.5, 1), (0, 0), (200, 64)))]),
         obj("Tutorial2", [rect((0.5, 0), (0, 90), (700, 130)), comp("ActiveSwitch")],
             [text("Hint", "Tap FIRE when the crosshair turns red.", size=24, rt=rect((0.5, 0), (0, 0), (700, 50)))],
             active=False),
+        stick_hint(),
         # Under the crosshair, above the fire button, inside a 4:3 screen.
         text("StoryText", size=34, rt=rect((0.5, 0.5), (0, 90), (900, 70))),
         # Skipping also puts the tutorial's panels away, which the tutorial itself leaves up.
@@ -589,6 +605,7 @@ def battle_controller():
         ref_HealthSlider="Canvas/HealthBar/Fill",
         ref_damgeEffects="Canvas/DamageSplash",
         ref_Joystic="Canvas/Joysticks",
+        ref_objs=["Canvas/StickHint"],
         ref_playerController=PLAYER,
         player=PLAYER,
         ref_PlayerAnim=BODY,

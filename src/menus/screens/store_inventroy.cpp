@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "core/action_handler.h"
+#include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/keys.h"
+#include "menus/screens/store_screen_ui.h"
+#include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
 #include "platform/store/prefs.h"
@@ -92,8 +95,18 @@ void Store_Inventroy::Set_Madikit(int value) {
   UpdateUI();
 }
 
+namespace {
+// What a reader of `key` gets while it is absent: the game's own default
+// for a key it knows (one free medical kit), else 0.
+int absentValueOf(std::string_view key) {
+  for (const keys::AnyKey& known : keys::catalogue())
+    if (const auto* k = std::get_if<keys::IntKey>(&known); k && k->name == key) return k->absent;
+  return 0;
+}
+}  // namespace
+
 void Store_Inventroy::Set_Inventory(std::string key, int quantity) {
-  engine::Prefs::setInt(key, engine::Prefs::getInt(key, 0) + quantity);
+  engine::Prefs::setInt(key, engine::Prefs::getInt(key, absentValueOf(key)) + quantity);
   UpdateUI();
 }
 
@@ -108,6 +121,47 @@ int Store_Inventroy::Get_Weapon_Status(int i) const {
 void Store_Inventroy::Set_WeaponsList(int c_Index) { engine::Prefs::setInt(keys::weaponSubItemKey(c_Index), 1); }
 
 bool Store_Inventroy::Is_Weapons_Already_Purchased(int c_Index) const { return Get_Weapon_Status(c_Index) != 0; }
+
+void Store_Inventroy::ItemClicked(int Parent_Index, int Child_Index) {
+  const bool known = Parent_Index >= 0 && Parent_Index < static_cast<int>(ref_Inventory_Types.size()) &&
+                     Child_Index >= 0 &&
+                     Child_Index < static_cast<int>(ref_Inventory_Types[static_cast<std::size_t>(Parent_Index)]
+                                                        .ref_Inventory_Sub_Types.size());
+  if (!known) return engine::log::warning("Store_Inventroy: no item ", Child_Index, " in category ", Parent_Index);
+  const Inventory_Types& category = ref_Inventory_Types[static_cast<std::size_t>(Parent_Index)];
+  const Inventory_subTypes& item = category.ref_Inventory_Sub_Types[static_cast<std::size_t>(Child_Index)];
+  if (Parent_Index == kWeaponsCategory) {
+    if (!buyWeapon(item, Child_Index)) return;
+  } else {
+    buyConsumable(category, item);
+  }
+  if (Store_ScreenUI* screen = Game_Controller::Instance().ref_Store_ScreenUI.get()) screen->popUP_Status(true);
+}
+
+bool Store_Inventroy::buyWeapon(const Inventory_subTypes& item, int index) {
+  if (Get_Weapon_Status(index) != 0) return false;
+  if (Get_Total_Gold() < item.price) {
+    Constants::isValidPurchase = false;
+    return true;
+  }
+  engine::log::info("purchased successfully");
+  Set_WeaponsList(index);
+  Consume_Total_Gold(item.price);
+  if (!item.inventory_Sub_name.empty()) engine::Prefs::setInt(item.inventory_Sub_name, 1);
+  Constants::isValidPurchase = true;
+  UpdateGunStatus();
+  return true;
+}
+
+void Store_Inventroy::buyConsumable(const Inventory_Types& category, const Inventory_subTypes& item) {
+  if (Get_Total_Gold() < item.price) {
+    Constants::isValidPurchase = false;
+    return;
+  }
+  Consume_Total_Gold(item.price);
+  Set_Inventory(category._PlayerPrefesKey, item.quantity);
+  Constants::isValidPurchase = true;
+}
 
 void Store_Inventroy::UpdateUI() {
   ActionHandler::Update_UI();

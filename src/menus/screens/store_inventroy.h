@@ -74,6 +74,9 @@ class Store_Inventroy : public engine::Component {
   int Get_Weapon_Status(int i) const;
   void Set_WeaponsList(int c_Index);
   bool Is_Weapons_Already_Purchased(int c_Index) const;
+  // Buys item Child_Index of category Parent_Index for gold and opens the
+  // store screen's result dialog (not for a weapon already owned).
+  void ItemClicked(int Parent_Index, int Child_Index);
 
   // Refreshes the top bar (through ActionHandler) and the armour and kit counters.
   void UpdateUI();
@@ -82,6 +85,11 @@ class Store_Inventroy : public engine::Component {
 
   // The stored value of `key` raised by max(amount, 0).
   static void addStored(const keys::IntKey& key, int amount);
+
+ private:
+  // False when nothing is to be said: the weapon is owned already.
+  bool buyWeapon(const Inventory_subTypes& item, int index);
+  void buyConsumable(const Inventory_Types& category, const Inventory_subTypes& item);
 };
 
 namespace inventory {

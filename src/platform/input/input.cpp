@@ -81,8 +81,12 @@ bool Input::claim(int id, Owner owner) {
   return t->owner == owner;
 }
 
+void Input::typeText(std::string_view utf8) { typedQueue_.append(utf8); }
+
 void Input::beginFrame() {
   ageTouches();
+  typed_.clear();
+  typed_.swap(typedQueue_);
   // The buffers are kept from frame to frame: a steady frame allocates nothing.
   pending_.swap(later_);
   later_.clear();

@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -39,7 +41,7 @@ struct Touch {
 
 // Escape, like the gamepad's Back button, also presses the device's back
 // key (Device::backPressed) in the frame it goes down.
-enum class Key { W, A, S, D, Up, Down, Left, Right, Space, G, R, Escape, Return, F3, Count };
+enum class Key { W, A, S, D, Up, Down, Left, Right, Space, G, R, Escape, Return, F3, Backspace, Count };
 // Sticks -1..1 with y up; triggers 0..1.
 enum class Axis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 inline bool isTrigger(Axis axis) { return axis == Axis::LeftTrigger || axis == Axis::RightTrigger; }
@@ -64,6 +66,9 @@ class Input : public WorldService {
   void setKey(Key key, bool down);
   void setAxis(Axis axis, float value);  // clamped to the axis's range
   void setButton(Button button, bool down);
+  // Text typed (UTF-8, as the system's keyboard composed it); it shows in
+  // typedText() for the next frame.
+  void typeText(std::string_view utf8);
   // Focus lost: every touch is cancelled, every key and button is released
   // and the sticks return to centre.
   void releaseAll();
@@ -84,6 +89,12 @@ class Input : public WorldService {
   bool buttonHeld(Button button) const { return buttons_[index(button)].held; }
   bool buttonPressed(Button button) const { return buttons_[index(button)].pressed; }
 
+  // This frame's typed text; empty in most frames.
+  const std::string& typedText() const { return typed_; }
+  // A text field being edited asks for text input (the on-screen keyboard
+  // on a phone); the window follows it.
+  void setTextInputWanted(bool on) { textInputWanted_ = on; }
+  bool textInputWanted() const { return textInputWanted_; }
   // Engine internal: applies what was fed (run at FrameStart).
   void beginFrame();
 
@@ -118,6 +129,8 @@ class Input : public WorldService {
   std::array<Switch, static_cast<std::size_t>(Key::Count)> keys_{};
   std::array<float, static_cast<std::size_t>(Axis::Count)> axes_{};
   std::array<Switch, static_cast<std::size_t>(Button::Count)> buttons_{};
+  std::string typedQueue_, typed_;
+  bool textInputWanted_ = false;
   bool raisedBack_ = false;  // this layer set the device's back key last frame
 };
 

@@ -21,6 +21,7 @@ constexpr KeyBinding kKeys[] = {
     {SDL_SCANCODE_LEFT, Key::Left},     {SDL_SCANCODE_RIGHT, Key::Right},  {SDL_SCANCODE_SPACE, Key::Space},
     {SDL_SCANCODE_G, Key::G},           {SDL_SCANCODE_R, Key::R},          {SDL_SCANCODE_ESCAPE, Key::Escape},
     {SDL_SCANCODE_RETURN, Key::Return}, {SDL_SCANCODE_KP_ENTER, Key::Return}, {SDL_SCANCODE_F3, Key::F3},
+    {SDL_SCANCODE_BACKSPACE, Key::Backspace},
 };
 
 struct ButtonBinding {
@@ -81,6 +82,8 @@ void SdlInputFeed::feed(const SDL_Event& event, Input& input, float windowToPixe
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       return feedKey(event, input);
+    case SDL_TEXTINPUT:
+      return input.typeText(event.text.text);
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERAXISMOTION:
@@ -90,6 +93,12 @@ void SdlInputFeed::feed(const SDL_Event& event, Input& input, float windowToPixe
     default:
       return;
   }
+}
+
+void SdlInputFeed::followTextInput(const Input& input) {
+  if (input.textInputWanted() == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+  if (input.textInputWanted()) SDL_StartTextInput();
+  else SDL_StopTextInput();
 }
 
 void SdlInputFeed::forgetTouches() {

@@ -24,6 +24,9 @@ class SdlInputFeed {
   // Feeds `event` to `input` when it is an input event. `windowToPixels`
   // scales window coordinates (mouse) to drawable pixels (HiDPI).
   void feed(const SDL_Event& event, Input& input, float windowToPixels);
+  // Starts or stops the system's text input (the on-screen keyboard) as
+  // the input layer wants it.
+  void followTextInput(const Input& input);
   // Forgets fingers and mouse state after focus loss (Input::releaseAll
   // has cancelled their touches).
   void forgetTouches();

@@ -51,6 +51,16 @@ void setFile(const std::filesystem::path& file) {
   }
 }
 
+void rotateFiles(const std::filesystem::path& file, int kept) {
+  auto numbered = [&](int n) { return n == 0 ? file : std::filesystem::path(file.string() + "." + std::to_string(n)); };
+  for (int n = kept - 1; n >= 0; --n) {
+    std::error_code ec;
+    if (!std::filesystem::exists(numbered(n), ec)) continue;
+    std::filesystem::rename(numbered(n), numbered(n + 1), ec);
+    if (ec) std::cerr << "[error] cannot move log file " << numbered(n) << ": " << ec.message() << "\n";
+  }
+}
+
 void write(Level level, std::string_view message) {
   auto& s = state();
   if (level < s.level) return;

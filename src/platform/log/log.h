@@ -19,6 +19,12 @@ Level level();
 // empty path stops writing to a file.
 void setFile(const std::filesystem::path& file);
 
+// Keeps the last runs' logs: moves `file` to "<file>.1", "<file>.1" to
+// "<file>.2" and so on up to "<file>.<kept>", dropping the oldest, so the
+// next setFile(file) starts a new file. Missing files are skipped; a move
+// that fails is reported on stderr and the rest still happen.
+void rotateFiles(const std::filesystem::path& file, int kept);
+
 // Silences stderr (the file still gets every line); tests use it to keep
 // their output readable.
 void setQuiet(bool quiet);

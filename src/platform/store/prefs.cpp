@@ -11,6 +11,7 @@ class MemoryPrefStore final : public prefstore::CachedPrefStore {
     table().clearPending();
     return true;
   }
+  bool isSaving() const override { return true; }
   const std::filesystem::path& path() const override { return noFile_; }
 
  private:

@@ -38,18 +38,25 @@ class PrefStore {
   virtual bool hasKey(std::string_view key) const = 0;
 
   // Writes every change since the last successful commit in one
-  // transaction. On failure it logs an error, keeps the changes for the
-  // next commit and returns false.
+  // transaction. On failure it logs an error (once per run of failures),
+  // keeps the changes for the next commit and returns false.
   virtual bool commit() = 0;
 
-  // The file behind the store; empty for a store held in memory only
-  // (including the fallback when a file could not be used).
+  // False while changes cannot reach the file (it cannot be opened or
+  // written, or another process holds it) and wait in memory; true again
+  // after the first commit that saves them. Always true for a store that
+  // lives in memory by design.
+  virtual bool isSaving() const = 0;
+
+  // The file behind the store; empty for a store held in memory only.
   virtual const std::filesystem::path& path() const = 0;
 };
 
 // A store kept in `file` (created with its directories if absent). A damaged
 // file is moved aside as "<name>.damaged-<YYYYMMDD-HHMMSS>" and the store
-// starts empty; if no file can be used at all the store lives in memory.
+// starts empty. A file that cannot be written now (an unwritable or missing
+// place, a full disk) is read if it can be, and the store keeps its changes
+// in memory until a commit can save them; isSaving() says so meanwhile.
 // Either way an error line says why. Never null.
 std::unique_ptr<PrefStore> openPrefStore(const std::filesystem::path& file);
 

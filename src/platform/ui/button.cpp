@@ -8,7 +8,7 @@ namespace engine {
 
 template <> struct FieldCodec<input::Key> : NamedEnumCodec<input::Key, static_cast<std::size_t>(input::Key::Count)> {
   static constexpr std::array<std::string_view, static_cast<std::size_t>(input::Key::Count)> kNames{
-      "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "G", "R", "Escape", "Return", "F3"};
+      "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "G", "R", "Escape", "Return", "F3", "Backspace"};
 };
 
 template <>

@@ -133,6 +133,7 @@ Window::~Window() {
 void Window::pollEvents(input::Input* input) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event, input);
+  if (input) feed_.followTextInput(*input);
 }
 
 void Window::waitEvents(input::Input* input, int milliseconds) {

@@ -68,10 +68,10 @@ TEST_F(LoadingTest, TwoSecondsAfterShowingItLoadsItsSceneAndTheBarFollows) {
 }
 
 TEST_F(LoadingTest, AMissingSceneIsLoggedAndTheBattleStaysAsItIs) {
-  loader->ref_sceneList = {"GamePlay", "Main_MenuS"};
+  loader->ref_sceneList = {"GamePlay", "NoSuchScene"};
   screen->setActive(true);
   run(2.5);
-  EXPECT_NE(engine::log::captured().find("Main_MenuS"), std::string::npos) << engine::log::captured();
+  EXPECT_NE(engine::log::captured().find("NoSuchScene"), std::string::npos) << engine::log::captured();
   EXPECT_NE(engine::log::captured().find("staying in this scene"), std::string::npos);
   EXPECT_FALSE(screen->activeSelf()) << "the screen gives the battle back";
   EXPECT_TRUE(battle->activeInHierarchy());

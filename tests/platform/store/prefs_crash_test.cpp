@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -20,7 +21,12 @@ namespace engine::storetest {
 namespace {
 
 constexpr int kKills = 200;
-constexpr int kMaxSleepMs = 30;       // how long a writer runs before it is killed
+// A writer is killed once it has reported this many commits (drawn at
+// random from 0 up), a few microseconds later, in the middle of whatever it
+// is doing then. Counting commits, not sleeping, makes every round mean the
+// same on a busy machine.
+constexpr int kMaxCommitsBeforeKill = 20;
+constexpr int kMaxKillDelayUs = 300;
 constexpr int kKeysPerType = 3;
 constexpr long kNoCommit = -1;        // the file holds no commit yet
 constexpr long kInconsistent = -2;    // a key does not decode to its commit's counter
@@ -71,21 +77,28 @@ std::vector<long> countersOfKeys(const PrefStore& store) {
   _exit(0);
 }
 
-// The last counter the writer reported, kNoCommit if none.
-long lastReported(int fd) {
-  long last = kNoCommit;
+// Reads reports until `count` more have come or the writer has closed its
+// end; returns how many came. `last` follows the latest report.
+int readReports(int fd, int count, long& last) {
+  int got = 0;
   std::int32_t counter;
-  while (read(fd, &counter, sizeof counter) == sizeof counter) last = counter;
-  return last;
+  while (got < count && read(fd, &counter, sizeof counter) == sizeof counter) {
+    last = counter;
+    ++got;
+  }
+  return got;
 }
+
+// Whatever the writer reported before it died.
+void drainReports(int fd, long& last) { readReports(fd, std::numeric_limits<int>::max(), last); }
 
 using CrashTest = StoreTest;
 
 TEST_F(CrashTest, AKilledWriterLeavesASoundFileWithItsLastCommitWhole) {
   std::mt19937 random(7);
-  std::uniform_int_distribution<int> runFor(0, kMaxSleepMs);
+  std::uniform_int_distribution<int> commitsBeforeKill(0, kMaxCommitsBeforeKill);
+  std::uniform_int_distribution<int> killDelayUs(0, kMaxKillDelayUs);
   long inFile = kNoCommit;
-  int roundsWithCommits = 0;
   for (int round = 0; round < kKills; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     int pipeFds[2];
@@ -97,12 +110,16 @@ TEST_F(CrashTest, AKilledWriterLeavesASoundFileWithItsLastCommitWhole) {
       runWriter(file(), static_cast<std::int32_t>(inFile + 1), pipeFds[1]);
     }
     close(pipeFds[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(runFor(random)));
+    long reported = kNoCommit;
+    const int wanted = commitsBeforeKill(random);
+    const int got = readReports(pipeFds[0], wanted, reported);
+    std::this_thread::sleep_for(std::chrono::microseconds(killDelayUs(random)));
     kill(writer, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(writer, &status, 0), writer);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with code " << WEXITSTATUS(status);
-    const long reported = lastReported(pipeFds[0]);
+    ASSERT_EQ(got, wanted) << "the writer died before it reported " << wanted << " commits";
+    drainReports(pipeFds[0], reported);
     close(pipeFds[0]);
 
     ASSERT_EQ(RawDb(file()).integrityCheck(), "ok");
@@ -113,12 +130,9 @@ TEST_F(CrashTest, AKilledWriterLeavesASoundFileWithItsLastCommitWhole) {
     for (long other : counters) ASSERT_EQ(other, counter) << "keys of one commit disagree";
     ASSERT_GE(counter, reported) << "a reported commit was lost";
     ASSERT_GE(counter, inFile) << "the file went back to an older commit";
-    if (reported != kNoCommit) ++roundsWithCommits;
     inFile = counter;
   }
   EXPECT_TRUE(movedAside(file()).empty());
-  // Most writers must get to commit, or the kills prove little.
-  EXPECT_GT(roundsWithCommits, kKills / 2);
   RecordProperty("last_counter", static_cast<int>(inFile));
 }
 

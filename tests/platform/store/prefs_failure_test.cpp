@@ -5,10 +5,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "platform/store/prefs.h"
 #include "platform/store/store_test_support.h"
@@ -154,6 +157,7 @@ TEST_F(StoreFailureTest, UnreadableRowsAreSkippedWithAWarningAndTheRestLoads) {
 struct UnusableCase {
   const char* name;
   std::function<fs::path(const fs::path& dir)> make;  // returns the store's file
+  std::function<void(const fs::path& dir)> mend;      // makes the place usable again
   bool needsPermissions;                               // root writes anywhere
 };
 
@@ -163,12 +167,14 @@ const UnusableCase kUnusableCases[] = {
        writeBytes(dir / "plain", "x");
        return dir / "plain" / "prefs.db";
      },
+     [](const fs::path& dir) { fs::remove(dir / "plain"); },
      false},
     {"PathIsADirectory",
      [](const fs::path& dir) {
        fs::create_directory(dir / "prefs.db");
        return dir / "prefs.db";
      },
+     [](const fs::path& dir) { fs::remove(dir / "prefs.db"); },
      false},
     {"DirectoryWithoutWritePermission",
      [](const fs::path& dir) {
@@ -176,6 +182,7 @@ const UnusableCase kUnusableCases[] = {
        fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
        return dir / "locked" / "prefs.db";
      },
+     [](const fs::path& dir) { fs::permissions(dir / "locked", fs::perms::owner_all); },
      true},
 };
 
@@ -186,33 +193,38 @@ class UnusableLocationTest : public StoreTest, public ::testing::WithParamInterf
 INSTANTIATE_TEST_SUITE_P(Locations, UnusableLocationTest, ::testing::ValuesIn(kUnusableCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_P(UnusableLocationTest, FallsBackToMemoryAndSaysSo) {
+TEST_P(UnusableLocationTest, KeepsTheChangesInMemoryAndSavesThemOnceThePlaceCanBeWritten) {
   if (GetParam().needsPermissions && geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   const fs::path target = GetParam().make(dir());
   log::clearCaptured();
 
   auto store = openPrefStore(target);
-  EXPECT_TRUE(store->path().empty());
+  EXPECT_FALSE(store->isSaving());
   store->setInt("Gold", 3);
   EXPECT_EQ(store->getInt("Gold", 0), 3);
-  EXPECT_TRUE(store->commit());
+  EXPECT_FALSE(store->commit());
+  EXPECT_FALSE(store->commit());
+  EXPECT_FALSE(store->isSaving());
 
   const std::string& lines = log::captured();
   EXPECT_NE(lines.find("[error]"), std::string::npos) << lines;
   EXPECT_NE(lines.find(target.string()), std::string::npos) << lines;
   EXPECT_EQ(lines.find("damaged"), std::string::npos) << "an unusable place is not a damaged file: " << lines;
   EXPECT_TRUE(filesContaining(dir(), ".damaged-").empty());
-}
 
-// Something that makes commits fail while it exists.
-class Obstacle {
- public:
-  virtual ~Obstacle() = default;
-};
+  GetParam().mend(dir());
+  store->setInt("Gems", 2);
+  EXPECT_TRUE(store->commit());
+  EXPECT_TRUE(store->isSaving());
+  store.reset();
+  auto reopened = openPrefStore(target);
+  EXPECT_EQ(reopened->getInt("Gold", 0), 3);
+  EXPECT_EQ(reopened->getInt("Gems", 0), 2);
+}
 
 // Files this process writes may not grow past `bytes`; a write beyond fails
 // as on a full disk.
-class FileSizeLimit final : public Obstacle {
+class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
     getrlimit(RLIMIT_FSIZE, &saved_);
@@ -221,15 +233,85 @@ class FileSizeLimit final : public Obstacle {
     limited.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limited);
   }
-  ~FileSizeLimit() override {
+  ~FileSizeLimit() {
     setrlimit(RLIMIT_FSIZE, &saved_);
     signal(SIGXFSZ, previousHandler_);
   }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
  private:
   rlimit saved_{};
   sighandler_t previousHandler_ = SIG_DFL;
 };
+
+// Something that makes commits fail while it exists.
+class Obstacle {
+ public:
+  virtual ~Obstacle() = default;
+};
+
+class DiskFull final : public Obstacle {
+ public:
+  explicit DiskFull(rlim_t bytes) : limit_(bytes) {}
+
+ private:
+  FileSizeLimit limit_;
+};
+
+// The store's directory is read-only (for anyone but root).
+class ReadOnlyDirectory final : public Obstacle {
+ public:
+  explicit ReadOnlyDirectory(const fs::path& dir) : dir_(dir) {
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  ~ReadOnlyDirectory() override { fs::permissions(dir_, fs::perms::owner_all); }
+
+ private:
+  fs::path dir_;
+};
+
+struct StartObstacleCase {
+  const char* name;
+  std::function<std::unique_ptr<Obstacle>(const fs::path& file)> make;
+  bool needsPermissions;
+};
+
+const StartObstacleCase kStartObstacleCases[] = {
+    {"DiskFull", [](const fs::path&) { return std::make_unique<DiskFull>(4096); }, false},
+    {"ReadOnlyDirectory", [](const fs::path& file) { return std::make_unique<ReadOnlyDirectory>(file.parent_path()); },
+     true},
+};
+
+void PrintTo(const StartObstacleCase& obstacle, std::ostream* out) { *out << obstacle.name; }
+
+class UnwritableAtStartTest : public StoreTest, public ::testing::WithParamInterface<StartObstacleCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, UnwritableAtStartTest, ::testing::ValuesIn(kStartObstacleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(UnwritableAtStartTest, TheRunPlaysFromTheFileAndWritesItOnceItCan) {
+  if (GetParam().needsPermissions && geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  {
+    auto first = openPrefStore(file());
+    first->setInt("Gold", 500);
+    first->setString("padding", std::string(20000, 'p'));  // the file outgrows a small size limit
+  }
+  std::unique_ptr<PrefStore> store;
+  {
+    const std::unique_ptr<Obstacle> obstacle = GetParam().make(file());
+    store = openPrefStore(file());
+    EXPECT_FALSE(store->isSaving());
+    EXPECT_EQ(store->getInt("Gold", 0), 500) << "the run must start from the player's progress, not from defaults";
+    store->setInt("Gold", store->getInt("Gold", 0) + 45);
+    EXPECT_FALSE(store->commit());
+  }
+  EXPECT_TRUE(store->commit());
+  EXPECT_TRUE(store->isSaving());
+  store.reset();
+  EXPECT_EQ(openPrefStore(file())->getInt("Gold", 0), 545);
+  EXPECT_EQ(RawDb(file()).integrityCheck(), "ok");
+}
 
 // Another connection holds the write lock longer than the store waits.
 class WriterLock final : public Obstacle {
@@ -247,7 +329,7 @@ struct ObstacleCase {
 };
 
 const ObstacleCase kObstacleCases[] = {
-    {"DiskFull", [](const fs::path&) { return std::make_unique<FileSizeLimit>(64 * 1024); }},
+    {"DiskFull", [](const fs::path&) { return std::make_unique<DiskFull>(64 * 1024); }},
     {"LockedByAnotherWriter", [](const fs::path& file) { return std::make_unique<WriterLock>(file); }},
 };
 
@@ -285,6 +367,37 @@ TEST_P(FailedCommitTest, KeepsItsChangesForTheNextCommit) {
   EXPECT_EQ(reopened->getInt("Gold", 0), 2);
   EXPECT_EQ(reopened->getFloat("late", 0.0f), 0.5f);
   EXPECT_EQ(RawDb(file()).integrityCheck(), "ok");
+}
+
+}  // namespace
+}  // namespace engine::storetest
+
+namespace engine::storetest {
+namespace {
+
+TEST_F(StoreFailureTest, AStoreClosedWhileAnotherWriterBrieflyHoldsTheFileSavesOnceItIsReleased) {
+  auto store = openPrefStore(file());
+  store->setInt("Gold", 1);
+  ASSERT_TRUE(store->commit());
+
+  std::promise<void> locked;
+  std::thread otherWriter([&] {
+    RawDb other(file());
+    other.exec("BEGIN IMMEDIATE");
+    locked.set_value();
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // longer than a frame's or a start's wait
+    other.exec("ROLLBACK");
+  });
+  locked.get_future().wait();
+  store->setInt("Gold", 46);
+  EXPECT_FALSE(store->commit()) << "the lock is held";
+  EXPECT_EQ(store->getInt("Gold", 0), 46);
+  log::clearCaptured();
+  store.reset();
+  otherWriter.join();
+
+  EXPECT_EQ(openPrefStore(file())->getInt("Gold", 0), 46);
+  EXPECT_EQ(log::captured().find("never saved"), std::string::npos) << log::captured();
 }
 
 }  // namespace

@@ -22,8 +22,9 @@ const fs::path kShippedDir = fs::path(GRIMFIELD_ASSETS_DIR) / "text";
 const fs::path kFixtureDir = fs::path(GRIMFIELD_TEST_DATA) / "text";
 
 // Every key the game looks up: "key_" + each member of the label and button
-// enumerations, and the keys the battle and the daily reward read directly.
-constexpr std::array<std::string_view, 44> kGameKeys = {
+// enumerations, and the keys the battle, the daily reward and the app read
+// directly.
+constexpr std::array<std::string_view, 45> kGameKeys = {
     // labels
     "key_congratsh", "key_congratsd", "key_failh", "key_faild", "key_gcompleted", "key_gfailed",
     "key_gpaused", "key_missions", "key_levels", "key_inapp", "key_store", "key_setting",
@@ -35,7 +36,9 @@ constexpr std::array<std::string_view, 44> kGameKeys = {
     "key_back", "key_yes", "key_no", "key_video", "key_home", "key_resume", "key_restart",
     "key_testBrix", "key_next",
     // read directly
-    "key_enemisCount", "key_remainingT", "key_sorry"};
+    "key_enemisCount", "key_remainingT", "key_sorry",
+    // the banner shown while progress is not being saved
+    "key_notSaving"};
 
 nlohmann::json readJson(const fs::path& file) {
   std::ifstream in(file);
