@@ -89,6 +89,9 @@ run_one() {
   grep -E "^stat::(number_of_executed_units|peak_rss_mb)|cov: " "$build/fuzz-$name.log" | tail -n 3 | sed "s/^/fuzz: $name: /"
 }
 
+# The targets write each input to a file: in memory where there is room.
+[ -z "${TMPDIR:-}" ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
+
 configure
 if [ "$target" = all ]; then
   cmake --build $build --target fuzz_all --parallel "$(nproc)"
