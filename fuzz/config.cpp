@@ -1,6 +1,8 @@
 // The game's configuration files (game.json, ads.json; the first input
 // byte picks which), read as the game and the ad manager read them.
 
+#include <string_view>
+
 #include "core/game_config.h"
 #include "fuzz_support.h"
 #include "platform/scene/game_object.h"
@@ -15,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   if (size == 0) return 0;
   if (data[0] & 1) {
-    assets.write("config/game.json", data + 1, size - 1);
-    game_config::readProgression();
+    game_config::progressionFrom(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), "game.json");
   } else {
     assets.write("config/ads.json", data + 1, size - 1);
     engine::GameObject& holder = world->createObject("Ads");

@@ -1,23 +1,24 @@
-// A template file, read and checked as a first spawn reads it.
+// A template file, read and checked as a first spawn reads it, against a
+// fresh library so that nothing is cached between inputs.
 
-#include <string>
+#include <string_view>
 
 #include "app/components.h"
 #include "fuzz_support.h"
+#include "platform/scene/scene_file.h"
 #include "platform/scene/template.h"
 #include "platform/scene/world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzz::FuzzAssets assets({"templates"});
+  static const fuzz::FuzzAssets assets({});
   static engine::World* world = [] {
     fuzz::quietLog();
     app::registerComponents();
     return new engine::World(engine::WorldOptions{.assetsDir = assets.dir()});
   }();
   (void)world;
-  assets.write("templates/Fuzz.json", data, size);
-  engine::TemplateLibrary library(assets.dir() / "templates");  // fresh: nothing cached
-  std::string error;
-  library.get("Fuzz", error);
+  engine::TemplateLibrary library(assets.dir());
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  engine::scene_file::checkTemplateText(text, "Fuzz.json", library);
   return 0;
 }

@@ -11,6 +11,7 @@ packages=(
   libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libstb-dev xvfb xauth
+  libcurl4-openssl-dev
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   fonts-dejavu-core fonts-noto-cjk
   clang-14 libclang-rt-14-dev time

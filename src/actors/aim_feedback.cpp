@@ -11,10 +11,12 @@
 
 ENGINE_REFLECT(Camera_CrossAlerter) { r.field("ref_crossHair", &Camera_CrossAlerter::ref_crossHair); }
 
+// Over nothing (open sky, the far horizon) it shows the scenery's green:
+// keeping the last colour would leave it red over empty sky.
 void Camera_CrossAlerter::Update() {
+  if (!ref_crossHair) return;
   auto hit = centreOfScreenHit();
-  if (!hit || !ref_crossHair) return;
-  const bool enemy = hit->transform().root().gameObject().compareTag("Enemy");
+  const bool enemy = hit && hit->transform().root().gameObject().compareTag("Enemy");
   ref_crossHair->color = enemy ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1};
 }
 
@@ -66,8 +68,21 @@ void LaserScript::showDot(bool visible) {
   if (auto* renderer = laserCircle->getComponent<engine::Renderer>()) renderer->setEnabled(visible);
 }
 
+// The beam starts at the rifle, off the line of sight: turned toward what
+// the centre ray hits (or along that ray, over nothing), its dot lies under
+// the crosshair.
+void LaserScript::aimAtCrosshair() {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  const auto hit = centreOfScreenHit();
+  const engine::Vec3 target = hit ? hit->point : camera->viewportPointToRay({0.5f, 0.5f, 0}).point(rayDistance);
+  const engine::Vec3 towards = target - transform().position();
+  if (glm::length(towards) > kMinAimDistance) transform().setRotation(engine::lookRotation(towards));
+}
+
 void LaserScript::Update() {
   if (!beam_) return;
+  aimAtCrosshair();
   auto hit = engine::Physics::raycast(transform().position(), transform().forward(), rayDistance);
   if (!hit) {
     beam_->setPosition(1, {0, 0, 5000});

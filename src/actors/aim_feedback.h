@@ -14,7 +14,7 @@ class LineRenderer;
 }
 
 // Red while an enemy is in the centre line of sight, green over anything
-// else; unchanged over open sky.
+// else, open sky included.
 class Camera_CrossAlerter : public engine::Component {
   ENGINE_COMPONENT(Camera_CrossAlerter, engine::Component)
   engine::Ref<engine::ui::Image> ref_crossHair;
@@ -32,6 +32,8 @@ class Crosshair_e : public engine::Component {
   void LookHeight(float value);
 };
 
+// The laser sight: a beam from the rifle to what the crosshair is over,
+// with a dot where it ends.
 class LaserScript : public engine::Component {
   ENGINE_COMPONENT(LaserScript, engine::Component)
   engine::Color c1{1, 0, 0, 1};  // beam start
@@ -44,6 +46,8 @@ class LaserScript : public engine::Component {
   void Update() override;
 
  private:
+  static constexpr float kMinAimDistance = 1e-3f;  // scene units: nearer than this the beam keeps its turn
   engine::Ref<engine::LineRenderer> beam_;
+  void aimAtCrosshair();
   void showDot(bool visible);
 };

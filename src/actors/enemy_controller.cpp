@@ -12,7 +12,7 @@
 namespace {
 
 // Zombies converge on this point; strikes hurt only within 4 of it.
-constexpr float kApproachFrom = 30.0f;    // inclusive
+constexpr float kApproachFrom = kZombieApproachRange;
 constexpr float kApproachUntil = 3.5f;    // exclusive
 constexpr float kNoOrderWithin = 0.1f;
 constexpr float kHurtsWithin = 4.0f;
@@ -50,6 +50,7 @@ template <class Band> void ZombieController<Band>::Awake() {
 }
 
 template <class Band> void ZombieController<Band>::Start() {
+  if (engine::NavMeshAgent* a = agent()) approachStop_ = a->stoppingDistance;
   isEnemyset = true;
   temp = engine::Random::rangeInclusive(0, 2);
   currentTime = enemyCurrentTime = time = static_cast<float>(engine::Time::time());
@@ -69,7 +70,12 @@ template <class Band> void ZombieController<Band>::Update() {
     setDestinations();
     return;
   }
-  if (d > kNoOrderWithin && d < Band::kStrikeBelow && attackAgain) {
+  const std::optional<StrikeView> view = d <= kApproachUntil ? StrikeView::ofMainCamera() : std::nullopt;
+  if (outOfStrikePlace(view)) return;
+  // From its place in front a dog may stand a little beyond the band.
+  const float reach = view ? std::max(Band::kStrikeBelow, view->distanceFor(topHeight()) + StrikeView::kTolerance)
+                           : Band::kStrikeBelow;
+  if (d > kNoOrderWithin && d < reach && attackAgain) {
     if (isEnemyset) {
       transform().setRotation(goal->transform().rotation());
       isEnemyset = false;
@@ -78,10 +84,40 @@ template <class Band> void ZombieController<Band>::Update() {
   }
 }
 
+// Not yet where the player sees it strike: it walks there. Without a view
+// every place will do.
+template <class Band> bool ZombieController<Band>::outOfStrikePlace(const std::optional<StrikeView>& view) {
+  if (!view) return false;
+  const float top = topHeight();
+  const engine::Vec3 feet = transform().position();
+  if (view->shows(feet, top)) return false;
+  walkToStrikePlace(view->placeFor(feet, top));
+  return true;
+}
+
+template <class Band> void ZombieController<Band>::walkToStrikePlace(const engine::Vec3& place) {
+  engine::NavMeshAgent* a = agent();
+  const Variant& v = kVariants[temp];
+  if (ref_anim) ref_anim->crossFade(v.moving);
+  if (!a) return;
+  a->acceleration = 8;
+  a->speed = v.speed;
+  a->stoppingDistance = 0;  // to the place itself, not short of it
+  a->resume();
+  a->setDestination(place);
+}
+
+// The top of what the player shoots at (its box), in world space.
+template <class Band> float ZombieController<Band>::topHeight() const {
+  if (const auto* box = gameObject().template getComponent<engine::BoxCollider>()) return box->bounds().max.y;
+  return transform().position().y + 1.8f;
+}
+
 template <class Band> void ZombieController<Band>::setDestinations() {
   engine::NavMeshAgent* a = agent();
   const Variant& v = kVariants[temp];
   if (a) {
+    a->stoppingDistance = approachStop_;
     a->acceleration = 8;
     a->speed = 1.5f;
     // Stopped and resumed at once, so it moves again after a strike.

@@ -1,12 +1,19 @@
 #pragma once
 // Zombie behaviour: walk over the navigation mesh to "Zombies_Target",
 // strike when close (the damage lands 2 s later, the next strike is
-// possible 3 s after the first), lie down when killed.
+// possible 3 s after the first), lie down when killed. With the player's
+// view known (a main camera), a close zombie strikes only from its place in
+// front of the player (strike_position.h), and walks there first, so no
+// strike comes from out of sight; a dog's place lets it reach a little
+// farther than the strike band, up to StrikeView::kFarthest.
 //
 // EnemyController and EnemyController1 are twins that differ only in how
 // far their strike reaches; they stay separate classes because the player's
 // shot looks for an EnemyController and only that one.
 
+#include <optional>
+
+#include "actors/strike_position.h"
 #include "platform/anim/anim.h"
 #include "platform/core/object.h"
 #include "platform/nav/nav.h"
@@ -14,6 +21,10 @@
 #include "platform/scene/component.h"
 
 class GameController;
+
+// Zombies walk in from this far from "Zombies_Target" (inclusive, scene
+// units); farther ones wait where they stand.
+inline constexpr float kZombieApproachRange = 30.0f;
 
 template <class Band>
 class ZombieController : public engine::Component {
@@ -57,8 +68,12 @@ class ZombieController : public engine::Component {
   engine::GameObject* target();
   engine::GameObject* player();
   engine::NavMeshAgent* agent();
+  bool outOfStrikePlace(const std::optional<StrikeView>& view);
+  void walkToStrikePlace(const engine::Vec3& place);
+  float topHeight() const;
   engine::Ref<engine::GameObject> target_, player_;
   engine::Ref<engine::NavMeshAgent> agent_;
+  float approachStop_ = 0;  // the agent's stopping distance as the scene set it
 };
 
 struct CloseStrikeBand {

@@ -8,6 +8,7 @@
 
 #include "actors/aim_feedback.h"
 #include "actors/enemy_controller.h"
+#include "actors/enemy_markers.h"
 #include "actors/kill_routine.h"
 #include "actors/weapon_hooks.h"
 #include "battle/battle_controller.h"
@@ -25,6 +26,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
 #include "platform/weapons/first_person_kit.h"
 
 ENGINE_REFLECT(AutoPlayer) {
@@ -53,19 +55,8 @@ template <class T> T* findInScenes() {
   return kept.get();
 }
 
-bool isLiveZombie(engine::GameObject& o) {
-  if (auto* z = o.getComponent<EnemyController>()) return z->isAlive;
-  if (auto* z = o.getComponent<EnemyController1>()) return z->isAlive;
-  return false;
-}
-
-engine::Vec3 aimPoint(engine::GameObject& zombie) {
-  if (auto* box = zombie.getComponentInChildren<engine::BoxCollider>()) {
-    const auto b = box->bounds();
-    return (b.min + b.max) * 0.5f;
-  }
-  return zombie.transform().position() + engine::Vec3(0, 1, 0);
-}
+// A zombie this much nearer than its approach range walks in by itself.
+constexpr float kWalkInsideRange = 4.0f;  // scene units
 
 // Where the look finger goes down, in 0..1 of the screen from the top-left:
 // above the joysticks' regions first. It strays at most kFingerReach screen
@@ -143,18 +134,27 @@ std::string AutoPlayer::killsByWeapon() const {
   return text;
 }
 
-engine::GameObject* AutoPlayer::nearestZombie(const engine::Vec3& from) const {
-  engine::GameObject* best = nullptr;
+std::optional<NeededZombie> AutoPlayer::nearestZombie(const engine::Vec3& from) const {
+  std::optional<NeededZombie> best;
   float bestDistance = std::numeric_limits<float>::max();
-  for (engine::GameObject* enemy : engine::GameObject::findGameObjectsWithTag("Enemy")) {
-    if (!isLiveZombie(*enemy)) continue;
-    const float d = glm::distance(from, enemy->transform().position());
+  for (const NeededZombie& zombie : neededZombies()) {
+    const float d = glm::distance(from, zombie.object->transform().position());
     if (d < bestDistance) {
       bestDistance = d;
-      best = enemy;
+      best = zombie;
     }
   }
   return best;
+}
+
+// Forward with the left joystick's key while the nearest zombie waits
+// beyond its approach range, until it is well inside it and walks in.
+void AutoPlayer::walkToward(const NeededZombie& zombie) {
+  engine::input::Input* in = engine::input::Input::current();
+  if (!in) return;
+  const bool far = zombie.toTarget > kZombieApproachRange - (walking_ ? kWalkInsideRange : 0.0f);
+  if (far != walking_) in->setKey(engine::input::Key::W, far);
+  walking_ = far;
 }
 
 void AutoPlayer::turnToward(const engine::Vec3& point) {
@@ -211,8 +211,10 @@ void AutoPlayer::liftLookFinger() {
 void AutoPlayer::letGo() {
   liftLookFinger();
   if (engine::input::Input* in = engine::input::Input::current())
-    for (engine::input::Key key : {engine::input::Key::A, engine::input::Key::D, engine::input::Key::R}) in->setKey(key, false);
+    for (engine::input::Key key : {engine::input::Key::W, engine::input::Key::A, engine::input::Key::D, engine::input::Key::R})
+      in->setKey(key, false);
   reloadKeyDown_ = false;
+  walking_ = false;
 }
 
 // A short step left then back right with the left joystick's keys.
@@ -224,10 +226,19 @@ void AutoPlayer::sidestep() {
   in->setKey(engine::input::Key::D, phase >= sidestepFor && phase < 2 * sidestepFor);
 }
 
+// A tap on the fire button's middle, fed to the input layer as a thumb's:
+// the UI claims it next frame and the button fires when it lifts, so every
+// run goes the way a player's shot goes.
 void AutoPlayer::pressFire() {
+  engine::input::Input* in = engine::input::Input::current();
+  engine::ui::UiSystem* ui = engine::ui::UiSystem::current();
   engine::GameObject* fire = engine::GameObject::find("FireButton");
-  if (!fire) return;
-  if (auto* button = fire->getComponent<engine::ui::Button>()) button->click();
+  const engine::ui::Placed* placed = in && ui && fire ? ui->find(*fire) : nullptr;
+  if (!placed) return;
+  const engine::Vec2 middle{placed->rect.x + placed->rect.width / 2, placed->rect.y + placed->rect.height / 2};
+  const int thumb = nextFingerId_++;
+  in->touchDown(thumb, middle);
+  in->touchUp(thumb, middle);
 }
 
 void AutoPlayer::fireRifle() {
@@ -258,8 +269,9 @@ void AutoPlayer::aimAndFire() {
   if (!camera) return;
   sidestep();
   if (fires) reloadWhenEmpty();
-  engine::GameObject* target = nearestZombie(camera->transform().position());
+  const std::optional<NeededZombie> target = nearestZombie(camera->transform().position());
   if (!target) return;
-  turnToward(aimPoint(*target));
-  if (fires) fireAt(*target, camera->transform().position());
+  walkToward(*target);
+  turnToward(zombieBodyCentre(*target->object));
+  if (fires) fireAt(*target->object, camera->transform().position());
 }

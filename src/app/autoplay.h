@@ -2,9 +2,10 @@
 // A simple bot that plays battles through the game's own inputs, for
 // headless smoke runs. It presses the tutorial's skip button, turns toward
 // the nearest zombie by dragging a finger for the touch look, sidesteps now
-// and then with the left joystick's keys (A and D), and fires while the
+// and then with the left joystick's keys (A and D), walks toward the nearest
+// zombie with W while it waits beyond its approach range, and fires while the
 // crosshair is red: the rifle alone (its Gun_Fire binding) at zombies
-// beyond `rifleRange`, the whole fire button (the centre shot and the
+// beyond `rifleRange`, a tap on the fire button (the centre shot and the
 // rifle) at nearer ones; it reloads with R when the magazine is empty. When
 // the battle is won or lost and the HUD's result dialog has opened (or 10 s
 // went by) it writes one summary line, with the kills of each weapon and
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "actors/enemy_markers.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/scene/component.h"
@@ -44,7 +46,8 @@ class AutoPlayer : public engine::Component {
   void aimAndFire();
   bool battleOver(const GameController& battle);
   std::string killsByWeapon() const;
-  engine::GameObject* nearestZombie(const engine::Vec3& from) const;
+  std::optional<NeededZombie> nearestZombie(const engine::Vec3& from) const;
+  void walkToward(const NeededZombie& zombie);
   void turnToward(const engine::Vec3& point);
   void dragLook(engine::Vec2 pixels);
   void liftLookFinger();
@@ -72,4 +75,5 @@ class AutoPlayer : public engine::Component {
   engine::Vec2 fingerStart_{0}, fingerOffset_{0};
   engine::Vec2 pendingTurn_{0};  // degrees asked last frame that the look applies this frame
   bool reloadKeyDown_ = false;
+  bool walking_ = false;  // holding the left joystick forward
 };

@@ -196,7 +196,8 @@ std::string usage() {
          "                    repeat the pair for more frames. The run then steps a\n"
          "                    fixed 1/60 s per frame and ends after the last one.\n"
          "                    Works under xvfb-run and with SDL_VIDEODRIVER=offscreen.\n"
-         "  --dev             development mode: debug lines in the log\n"
+         "  --dev             development mode: debug lines in the log, and the ad\n"
+         "                    stand-in's placeholders and timings\n"
          "  --help            show this text\n"
          "In the window: F3 shows frames per second and milliseconds per frame.\n";
 }

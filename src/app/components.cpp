@@ -4,17 +4,21 @@
 #include "actors/body_hits.h"
 #include "actors/damage_feedback.h"
 #include "actors/enemy_controller.h"
+#include "actors/enemy_markers.h"
 #include "actors/movement_controls.h"
 #include "actors/player_controller.h"
 #include "actors/shader_change.h"
 #include "actors/weapon_hooks.h"
 #include "app/autoplay.h"
 #include "app/menu_autoplay.h"
+#include "app/stage_autoplay.h"
 #include "app/loop_monitor.h"
 #include "app/unsaved_progress_banner.h"
 #include "audio/scene_sounds.h"
 #include "audio/sound_controller.h"
 #include "audio/stage_sound_controller.h"
+#include "battle/ammo_counter.h"
+#include "battle/auto_pause.h"
 #include "battle/battle_controller.h"
 #include "battle/game_play_canvas_panel.h"
 #include "battle/game_play_ui.h"
@@ -28,23 +32,35 @@
 #include "core/game_controller.h"
 #include "core/template_settings.h"
 #include "menus/screens/base_ui.h"
+#include "menus/screens/daily_reward.h"
 #include "menus/screens/exit_screen.h"
 #include "menus/screens/free_coins_offer.h"
 #include "menus/screens/in_app_purchases.h"
+#include "menus/screens/language_handler.h"
+#include "menus/screens/localized_text.h"
 #include "menus/screens/level_selection_ui.h"
 #include "menus/screens/main_menu_ui.h"
 #include "menus/screens/mission_selection_ui.h"
 #include "menus/screens/setting_screen.h"
 #include "menus/screens/splash_settings.h"
+#include "menus/screens/stage_menu_link.h"
 #include "menus/screens/store_screen_ui.h"
 #include "menus/screens/top_bar_ui.h"
 #include "menus/screens/ui_input_field.h"
 #include "menus/screens/ui_screens.h"
+#include "menus/screens/ui_theme.h"
 #include "menus/screens/weapons_screen.h"
 #include "menus/screens/loading_scene.h"
 #include "menus/screens/store_inventroy.h"
+#include "menus/stage/game_over_controller.h"
+#include "menus/stage/menu_controller.h"
+#include "menus/stage/region_battle.h"
+#include "menus/stage/region_loader.h"
+#include "menus/stage/screen_menus_link.h"
+#include "menus/stage/stage_weapons.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
+#include "platform/gameservices/screen_component.h"
 #include "platform/input/joystick.h"
 #include "platform/nav/nav.h"
 #include "platform/physics/physics.h"
@@ -58,13 +74,17 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/tween.h"
+#include "platform/ui/ui_camera_rig.h"
 #include "platform/ui/widgets.h"
 #include "platform/weapons/bullet_kit.h"
 #include "platform/weapons/first_person_kit.h"
 #include "platform/weapons/rifle_kit.h"
 #include "services/ads_manager.h"
+#include "services/cross_promotion.h"
+#include "services/game_services_controller.h"
 
 namespace app {
 
@@ -76,6 +96,7 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::CapsuleCollider>();
   registry.add<engine::Rigidbody>();
   registry.add<engine::NavMeshSurface>();
+  registry.add<engine::NavMeshModifier>();
   registry.add<engine::NavMeshAgent>();
   registry.add<engine::ClipPlayer>();
   registry.add<engine::Animator>();
@@ -94,6 +115,10 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::ui::Dropdown>();
   registry.add<engine::ui::InputField>();
   registry.add<engine::ui::Tween>();
+  registry.add<engine::ui::ScrollView>();
+  registry.add<engine::ui::ScrollSpring>();
+  registry.add<engine::ui::UICameraRig>();
+  registry.add<engine::gameservices::GameServicesScreen>();
   registry.add<engine::ui::ActiveSwitch>();
   registry.add<engine::AudioSource>();
   registry.add<engine::AudioListener>();
@@ -135,6 +160,8 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<UI_helpingHand>();
   registry.add<UI_Controller>();
   registry.add<Next_Level>();
+  registry.add<AmmoCounter>();
+  registry.add<AutoPause>();
   registry.add<Tutorial_Game>();
   registry.add<ScreenFader>();
   registry.add<ScreenFadeControl>();
@@ -146,6 +173,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<Player_Controller>();
   registry.add<Camera_CrossAlerter>();
   registry.add<Crosshair_e>();
+  registry.add<EnemyMarkers>();
   registry.add<LaserScript>();
   registry.add<DamageSplash>();
   registry.add<Bullet>();
@@ -175,13 +203,32 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<InApp_Purchases>();
   registry.add<Weapons_Screen>();
   registry.add<FreeCoinsOffer>();
+  registry.add<StageMenuLink>();
+  // stage menus
+  registry.add<MenuController>();
+  registry.add<Loading>();
+  registry.add<GameOverController>();
+  registry.add<RegionBattleLevel>();
+  registry.add<RegionBattleEnd>();
+  registry.add<RegionBattleListener>();
+  registry.add<ScreenMenusLink>();
+  registry.add<StageWeapons>();
+  registry.add<Daily_Reward>();
+  registry.add<UI_Theme>();
+  registry.add<Text_Handler>();
+  registry.add<Buttons_Handler>();
+  registry.add<Language_Handler>();
   // services
   registry.add<AdsManager>();
+  registry.add<GooglePlayGameServicesController>();
+  registry.add<WebTextFileChecker>();
+  registry.add<ChartCall>();
   registry.add<Ad>();
   // app
   registry.add<LoopMonitor>();
   registry.add<AutoPlayer>();
   registry.add<MenuAutoPlayer>();
+  registry.add<StageAutoPlayer>();
   registry.add<UnsavedProgressBanner>();
 }
 

@@ -3,18 +3,22 @@
 #include <atomic>
 #include <csignal>
 
+#include "app/ad_stand_in.h"
 #include "app/autoplay.h"
 #include "app/components.h"
 #include "app/data_dir_lock.h"
 #include "app/menu_autoplay.h"
+#include "app/stage_autoplay.h"
 #include "app/unsaved_progress_banner.h"
 #include "app/window_loop.h"
 #include "core/game_controller.h"
-#include "platform/ads/ads.h"
+#include "core/game_services_config.h"
 #include "platform/audio/audio.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
+#include "platform/gameservices/gameservices.h"
 #include "platform/log/log.h"
+#include "platform/nav/nav.h"
 #include "platform/net/links.h"
 #include "platform/scene/world.h"
 #include "platform/store/prefs.h"
@@ -62,10 +66,21 @@ int runFrames(const Options& options, engine::World& world, WindowLoop* window) 
 // plays battle after battle; started in a battle, it plays that one and ends the run.
 bool startsInMenus(const Options& options) { return options.scene == "Splash" || options.scene == "Main_MenuS"; }
 
+// The stage menu, its loader, a region battle or the results screen.
+bool startsInStageFlow(const Options& options) {
+  const std::string& scene = options.scene;
+  return scene == "Menu" || scene == "Loading" || scene == "GameOver" || scene.starts_with("GamePlayRegion");
+}
+
 void addAutoplay(const Options& options, engine::World& world) {
   if (options.autoplay == Options::Autoplay::Off) return;
   engine::GameObject& bot = world.createObject("-AutoPlayer");
   world.dontDestroyOnLoad(bot);
+  // The stage flow's bot brings a battle bot into each region battle itself.
+  if (startsInStageFlow(options)) {
+    bot.addComponent<StageAutoPlayer>().fires = options.autoplay == Options::Autoplay::Fire;
+    return;
+  }
   AutoPlayer& battleBot = bot.addComponent<AutoPlayer>();
   battleBot.fires = options.autoplay == Options::Autoplay::Fire;
   if (!startsInMenus(options)) return;
@@ -79,13 +94,12 @@ void addUnsavedProgressBanner(engine::World& world) {
   holder.addComponent<UnsavedProgressBanner>();
 }
 
-// With a window the local ad networks show their placeholders (and wait
-// for a tap to close); headless they stay invisible and close by themselves.
-void showAdPlaceholders(engine::World& world) {
-  auto& ads = world.service<engine::ads::AdsService>();
-  engine::ads::AdsSettings settings = ads.settings();
-  settings.drawOverlay = true;
-  ads.configure(std::move(settings));
+// The local game-services provider keeps its own file beside the store.
+std::unique_ptr<engine::gameservices::Provider> openGameServices(const std::filesystem::path& dataDir) {
+  auto provider = engine::gameservices::Provider::openFile(dataDir / "gameservices.db");
+  if (provider) provider->configure(game_config::gameServices().provider);
+  engine::gameservices::Provider::use(provider.get());
+  return provider;
 }
 
 }  // namespace
@@ -107,6 +121,7 @@ int runGame(const Options& options) {
 
   auto store = engine::openPrefStore(dataDir / "prefs.db");
   engine::Prefs::use(store.get());
+  auto gameServices = openGameServices(dataDir);
   registerComponents();
   engine::Audio::useSoundDevice(!options.headless);
 
@@ -115,15 +130,19 @@ int runGame(const Options& options) {
     engine::World world;
     engine::log::info("assets from ", world.assetsDir().string());
     world.addHook(engine::FramePhase::FrameEnd, [] { engine::Prefs::commit(); });
+    world.addHook(engine::FramePhase::FrameEnd, [&world, &gameServices] {
+      if (gameServices) gameServices->update(world.clock().realtimeSinceStartup());
+    });
     Game_Controller::Instance().selected_Level = options.level;
+    // Made before the first scene, so each scene's navigation mesh is read
+    // (or baked) as the scene loads, not at its first spawn mid-battle.
+    world.service<engine::NavWorld>();
     addAutoplay(options, world);
     addUnsavedProgressBanner(world);
     std::unique_ptr<WindowLoop> window;
     if (!options.headless && !(window = WindowLoop::open(options, world))) status = 1;
-    else if (window) {
-      showAdPlaceholders(world);
-      engine::net::setOpensBrowser(true);
-    }
+    else if (window) engine::net::setOpensBrowser(true);
+    configureAdStandIn(world, options.dev, window != nullptr);
     if (status != 0) {
       // no window: nothing to run
     } else if (auto error = world.loadSceneNow(options.scene)) {
@@ -138,6 +157,7 @@ int runGame(const Options& options) {
   // Whatever the last frame and the teardown wrote reaches the file.
   engine::Prefs::commit();
   engine::Prefs::use(nullptr);
+  engine::gameservices::Provider::use(nullptr);
   return status;
 }
 

@@ -51,6 +51,11 @@ void MenuAutoPlayer::Update() {
 
 void MenuAutoPlayer::onMenu() {
   if (shown("Canvas/LoadingScreen")) return;
+  // The other games' popup that the banner opens covers the menu: close it first.
+  if (shown("Canvas/DailyReward/OtherGames")) {
+    tap("Canvas/DailyReward/OtherGames/Panel/Close");
+    return;
+  }
   if (shown("Canvas/Screens/MainMenu")) {
     tap("Canvas/Screens/MainMenu/Play");
     return;

@@ -1,7 +1,8 @@
 #pragma once
 // The bot's way through the screen-stack menus, for runs that start at the
 // splash: it taps the menus' own buttons through the input layer, as a
-// thumb would. On the main menu it taps "Play"; on the level screen it
+// thumb would. It closes the other games' popup when it shows; on the
+// main menu it taps "Play"; on the level screen it
 // makes sure mission 1 is chosen, taps its highest open level and "Fight";
 // the battle is the AutoPlayer's. When the battle's summary is written it
 // taps "Home" or "Next" on the result dialog (after a win, "Home" and

@@ -31,7 +31,9 @@ WindowLoop::~WindowLoop() {
 
 std::unique_ptr<WindowLoop> WindowLoop::open(const Options& options, engine::World& world) {
   std::unique_ptr<WindowLoop> loop(new WindowLoop(options, world));
-  loop->window_ = engine::Window::open({options.width, options.height, options.fullscreen, options.vsync});
+  engine::WindowOptions windowOptions{options.width, options.height, options.fullscreen, options.vsync};
+  windowOptions.recording = !options.screenshots.empty();
+  loop->window_ = engine::Window::open(windowOptions);
   if (!loop->window_) return nullptr;
   loop->renderer_ = engine::GlRenderer::create(world.assetsDir(), loop->window_->isGles());
   if (!loop->renderer_) return nullptr;

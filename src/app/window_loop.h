@@ -2,7 +2,8 @@
 // The frame loop with a window: events in, one world step, the frame drawn
 // and shown, screenshots saved, the F3 overlay. While the window is
 // minimised or without focus the world holds still and audio is paused;
-// both resume where they were.
+// both resume where they were. Screenshot runs never hold: their window
+// records what a seed gives.
 
 #include <functional>
 #include <memory>

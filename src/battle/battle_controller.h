@@ -12,6 +12,7 @@
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/template.h"
+#include "platform/scene/world_local.h"
 #include "platform/ui/widgets.h"
 
 class EnemyMeta {
@@ -25,7 +26,7 @@ class GameController : public engine::Component {
   int enemyDeathCounter = 0;
   int waveIndexCounter = 0;
   // Kills needed to win; kept from one battle to the next within a run.
-  static inline int enemiesShouldDie = 0;
+  static inline engine::WorldLocal<int> enemiesShouldDie{0};
   engine::Ref<engine::GameObject> pauseButton;
   engine::Ref<engine::GameObject> pausePanel;
   engine::Ref<engine::ui::Text> scoreLabel;
@@ -34,16 +35,16 @@ class GameController : public engine::Component {
   std::vector<engine::Ref<engine::GameObject>> ref_objs;
   int enemiesGenerated = 0;
   int generatedInThisWave = 0;
-  static inline bool isFromGamePlay = false;
+  static inline engine::WorldLocal<bool> isFromGamePlay{false};
   int getRandomeNumber = 0;
-  static inline bool addScore = false;  // the next reported kill earns score
+  static inline engine::WorldLocal<bool> addScore{false};  // the next reported kill earns score
   int score = 0;
   engine::TemplateRef scorePrefab;
   engine::Ref<engine::ui::Text> ref_gameText;
   engine::Ref<engine::GameObject> player;
   std::vector<engine::Ref<engine::GameObject>> playerPosition;  // entry k for level k
   std::vector<engine::Ref<engine::GameObject>> weapons;
-  static inline int heathMultiplier = 20;
+  static inline engine::WorldLocal<int> heathMultiplier{20};
   engine::Ref<engine::GameObject> h1, h2, h3;
   engine::Ref<engine::GameObject> ref_playerController;
   engine::Ref<engine::ui::Image> ref_HealthSlider;  // fill 1 is full health

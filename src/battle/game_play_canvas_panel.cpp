@@ -5,6 +5,7 @@
 #include "core/click_routine.h"
 #include "core/game_controller.h"
 #include "core/keys.h"
+#include "core/language_codes.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/scene.h"
@@ -31,11 +32,6 @@ Game_Controller& hub() { return Game_Controller::Instance(); }
 GameController* battle() { return hub().ref_gameController.get(); }
 Sound_Controller* sound() { return hub().ref_soundController.get(); }
 AdsManager* ads() { return AdsManager::Instance.get(); }
-
-const char* languageCode(int index) {
-  static const char* const codes[] = {"en", "zh-CN", "nl", "ja"};
-  return index >= 0 && index < 4 ? codes[index] : "en";
-}
 }  // namespace
 
 void GamePlayCanvasPanel::Awake() {
@@ -97,7 +93,7 @@ void GamePlayCanvasPanel::ButtonClicked(std::string name) {
 
 engine::Routine GamePlayCanvasPanel::butttonClick(std::string btn_name) {
   co_await clickThenWait();
-  if (btn_name == "Pause") pause();
+  if (btn_name == "Pause") pauseBattle();
   else if (btn_name == "Resume") resume();
   else if (btn_name == "Home") home();
   else if (btn_name == "Restart") restart();
@@ -106,7 +102,7 @@ engine::Routine GamePlayCanvasPanel::butttonClick(std::string btn_name) {
   }
 }
 
-void GamePlayCanvasPanel::pause() {
+void GamePlayCanvasPanel::pauseBattle() {
   if (GameController* b = battle()) b->disableJoystick();
   engine::Time::setTimeScale(0);
   engine::setActive(ref_gameStatusPanel, GamePlayCanvasPanel::kPauseDialog, true);

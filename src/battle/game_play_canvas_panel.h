@@ -37,10 +37,12 @@ class GamePlayCanvasPanel : public engine::Component {
   // The HUD's buttons pass their names: "Pause", "Resume", "Home",
   // "Restart", "Next"; any other name does nothing.
   void ButtonClicked(std::string name);
+  // What "Pause" does, at once: no click sound, no wait (the game going to
+  // the background pauses it before it is held still).
+  void pauseBattle();
 
  private:
   engine::Routine butttonClick(std::string btn_name);
-  void pause();
   void resume();
   void home();
   void restart();

@@ -4,12 +4,13 @@
 
 #include "platform/core/object.h"
 #include "platform/scene/component.h"
+#include "platform/scene/world_local.h"
 
 class Constants : public engine::Component {
   ENGINE_COMPONENT(Constants, engine::Component)
 
-  static inline bool isDialougeScreen = false;  // the store's purchase dialog is open
-  static inline bool isValidPurchase = false;   // the last store purchase succeeded
+  static inline engine::WorldLocal<bool> isDialougeScreen{false};  // the store's purchase dialog is open
+  static inline engine::WorldLocal<bool> isValidPurchase{false};  // the last store purchase succeeded
   static inline engine::Ref<Constants> _instance;
 
   void Awake() override;

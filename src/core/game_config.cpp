@@ -1,11 +1,13 @@
 #include "core/game_config.h"
 
 #include <filesystem>
-#include <fstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/install_paths.h"
+#include "platform/core/json_number.h"
+#include "platform/core/json_parse.h"
 #include "platform/log/log.h"
 #include "platform/scene/world.h"
 
@@ -18,46 +20,59 @@ std::filesystem::path configFile(std::string_view name) {
   return assets / "config" / (std::string(name) + ".json");
 }
 
-int positiveInt(const nlohmann::json& doc, const char* member, int fallback, const std::filesystem::path& file) {
+// The member as a whole number of at least 1, `fallback` when absent, or
+// nullopt after an error line.
+std::optional<int> positiveInt(const nlohmann::json& doc, const char* member, int fallback, std::string_view name) {
   auto it = doc.find(member);
   if (it == doc.end()) return fallback;
-  if (!it->is_number_integer() || it->get<int>() < 1) {
-    engine::log::error(file.string(), ": /", member, ": expected a whole number of at least 1; using ", fallback);
-    return fallback;
+  const std::optional<int> value = engine::json_number::as<int>(*it);
+  if (!value || *value < 1) {
+    engine::log::error(name, ": /", member, ": expected a whole number from 1 to ", std::numeric_limits<int>::max(),
+                       ", got ", it->dump(), "; using built-in settings");
+    return std::nullopt;
   }
-  return it->get<int>();
+  return value;
+}
+
+Progression progressionOf(const std::optional<nlohmann::json>& doc, std::string_view name) {
+  const Progression builtIn;
+  if (!doc) return builtIn;
+  const std::optional<int> missions = positiveInt(*doc, "missions", builtIn.missions, name);
+  const std::optional<int> levels = positiveInt(*doc, "levelsPerMission", builtIn.levelsPerMission, name);
+  // One bad member refuses the file: nothing of it is used.
+  if (!missions || !levels) return builtIn;
+  return {*missions, *levels};
 }
 
 }  // namespace
 
-Progression readProgression() {
-  Progression p;
-  const auto file = configFile("game");
-  const std::optional<nlohmann::json> read = readFile("game");
-  if (!read) return p;
-  const nlohmann::json& doc = *read;
-  p.missions = positiveInt(doc, "missions", p.missions, file);
-  p.levelsPerMission = positiveInt(doc, "levelsPerMission", p.levelsPerMission, file);
-  return p;
+std::optional<nlohmann::json> parseText(std::string_view text, std::string_view name) {
+  engine::json_parse::Result parsed = engine::json_parse::parse(text, name);
+  if (parsed.doc && !parsed.doc->is_object()) parsed.error = std::string(name) + ": /: expected a JSON object";
+  if (!parsed.error.empty()) {
+    engine::log::error(parsed.error, "; using built-in settings");
+    return std::nullopt;
+  }
+  return std::move(parsed.doc);
 }
 
 std::optional<nlohmann::json> readFile(std::string_view name) {
   const auto file = configFile(name);
-  std::ifstream in(file);
-  if (!in) {
-    engine::log::error(file.string(), ": cannot be read; using built-in settings");
+  std::string error;
+  const std::optional<std::string> text = engine::json_parse::readText(file, error);
+  if (!text) {
+    engine::log::error(error, "; using built-in settings");
     return std::nullopt;
   }
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    engine::log::error(file.string(), ": not a JSON object; using built-in settings");
-    return std::nullopt;
-  }
-  return doc;
+  return parseText(*text, file.string());
+}
+
+Progression progressionFrom(std::string_view text, std::string_view name) {
+  return progressionOf(parseText(text, name), name);
 }
 
 const Progression& progression() {
-  static const Progression p = readProgression();
+  static const Progression p = progressionOf(readFile("game"), configFile("game").string());
   return p;
 }
 

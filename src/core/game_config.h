@@ -13,6 +13,8 @@ namespace game_config {
 // assets/config/<name>.json as a JSON object, or nullopt after an error
 // line naming the file and what is wrong with it.
 std::optional<nlohmann::json> readFile(std::string_view name);
+// The same for a configuration file's text, `name` naming it in messages.
+std::optional<nlohmann::json> parseText(std::string_view text, std::string_view name);
 
 // From game.json, read once.
 
@@ -22,7 +24,8 @@ struct Progression {
 };
 
 const Progression& progression();
-// The file read afresh, each call (progression() keeps its first reading).
-Progression readProgression();
+// game.json's text read into a Progression; a malformed file (or one bad
+// member) gives the built-in values after an error line.
+Progression progressionFrom(std::string_view text, std::string_view name);
 
 }  // namespace game_config

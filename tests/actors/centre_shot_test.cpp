@@ -11,6 +11,8 @@
 #include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/transform.h"
 #include "platform/ui/widgets.h"
 #include "kill_fixture.h"
 
@@ -85,21 +87,53 @@ TEST_F(CentreShotTest, OtherNamesAreNotZombies) {
   EXPECT_EQ(battle->enemyDeathCounter, 0);
 }
 
-TEST_F(CentreShotTest, TheCrosshairIsRedOverAnEnemyGreenOverSceneryAndKeepsItsColourOverSky) {
-  frame();
-  crossHair->color = engine::Color{0.5f, 0.5f, 0.5f, 1};
-  frame();
-  EXPECT_EQ(crossHair->color, (engine::Color{0.5f, 0.5f, 0.5f, 1})) << "open sky";
+TEST_F(CentreShotTest, TheCrosshairIsRedOverAnEnemyAndGreenOverSceneryAndOverOpenSky) {
   engine::GameObject& zombie = zombieAhead("MaleZombie(Clone)");
   frame();
   EXPECT_EQ(crossHair->color, (engine::Color{1, 0, 0, 1}));
   world.destroy(zombie);
+  frame();
+  frame();
+  EXPECT_EQ(crossHair->color, (engine::Color{0, 1, 0, 1})) << "open sky, where the zombie stood";
+  crossHair->color = engine::Color{0.5f, 0.5f, 0.5f, 1};
   engine::GameObject& wall = make("Wall");
   wall.transform().setPosition({0, 1.6f, 5});
   wall.addComponent<engine::BoxCollider>();
   frame();
   frame();
   EXPECT_EQ(crossHair->color, (engine::Color{0, 1, 0, 1}));
+}
+
+// The rifle's laser starts beside and below the eye, as on the rifle.
+TEST_F(CentreShotTest, TheLaserEndsWhereTheCentreRayHitsSoItsDotLiesUnderTheCrosshair) {
+  engine::GameObject& laserObject = make("Laser");
+  laserObject.transform().setPosition({0.17f, 1.3f, 0.9f});
+  engine::GameObject& dot = make("Dot", &laserObject);
+  auto& dotRenderer = dot.addComponent<engine::MeshRenderer>();
+  dotRenderer.mesh = "sphere";
+  dotRenderer.material = engine::makeMaterial("Unlit");
+  auto& laser = laserObject.addComponent<LaserScript>();
+  laser.laserCircle = engine::Ref<engine::GameObject>(&dot);
+  struct Case {
+    const char* what;
+    engine::Vec3 wallAt;
+  } cases[] = {{"a wall near", {0, 1.6f, 3}}, {"a wall far", {0, 1.6f, 40}}};
+  for (const Case& c : cases) {
+    engine::GameObject& wall = make("Wall");
+    wall.transform().setPosition(c.wallAt);
+    wall.addComponent<engine::BoxCollider>().size = {20, 20, 0.5f};
+    frame();
+    frame();
+    const engine::Vec3 underCrosshair = c.wallAt - engine::Vec3(0, 0, 0.25f);
+    EXPECT_LT(glm::length(dot.transform().position() - underCrosshair), 0.02f) << c.what;
+    EXPECT_TRUE(dotRenderer.enabled()) << c.what;
+    world.destroy(wall);
+  }
+  frame();
+  frame();
+  EXPECT_FALSE(dotRenderer.enabled()) << "over open sky no dot";
+  EXPECT_GT(glm::dot(laserObject.transform().forward(), engine::Vec3(0, 0, 1)), 0.999f)
+      << "over open sky the beam runs along the line of sight";
 }
 
 TEST_F(CentreShotTest, NoFiringClipWhileMovingOrAfterDeath) {

@@ -49,6 +49,21 @@ TEST_F(WeaponScene, TheFireButtonFiresTheRifleAndRReloadsIt) {
   EXPECT_EQ(rifle->launcher->roundsLeft(), 20);
 }
 
+TEST_F(WeaponScene, RWithAFullMagazineDoesNothing) {
+  load();
+  engine::GameObject* model = engine::GameObject::find("RifleModel");
+  ASSERT_NE(model, nullptr);
+  const engine::Vec3 rest = model->transform().localPosition();
+  world.service<engine::input::Input>().setKey(engine::input::Key::R, true);
+  run(0.5);
+  EXPECT_FALSE(rifle->launcher->reloading());
+  EXPECT_EQ(rifle->launcher->roundsLeft(), 20);
+  EXPECT_NEAR(model->transform().localPosition().y, rest.y, 1e-4f) << "the rifle is not lowered";
+  auto* sound = rifle->launcher->audioSource.get();
+  ASSERT_NE(sound, nullptr);
+  for (const std::string& clip : sound->playedClips()) EXPECT_NE(clip, "sounds/weapons/reload.wav");
+}
+
 // The drawn rifle is what the kit's clips move, so a shot and a reload show.
 TEST_F(WeaponScene, TheRifleOnScreenKicksBackOnAShotAndDipsForAReload) {
   load();

@@ -216,6 +216,21 @@ TEST(Executable, WithNoDisplayAndNoDriverAskedForTheGameSaysSoAndFails) {
   fs::remove_all(dir);
 }
 
+TEST(Executable, AutoplayFromTheStageMenuPlaysStageOneLevelAfterLevelAndSumsUp) {
+  const fs::path dir = freshDir("stage-flow");
+  const RunResult run = runGrimfield("--headless --autoplay --scene Menu --seed 7 --seconds 150 --data-dir " + dir.string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("stage battle 1: level 1, result won"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("stage battle 2: level 2, result won"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("stage flow: Points "), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+  EXPECT_GE(storedInt(dir / "prefs.db", "unloackedLevelsStage01"), 3);
+  EXPECT_GT(storedInt(dir / "prefs.db", "Points"), 0);
+  EXPECT_GT(storedInt(dir / "prefs.db", "HighScore"), 0);
+  EXPECT_EQ(storedInt(dir / "prefs.db", "unloackedLevelsStage02"), 1) << "stages never open one another";
+  fs::remove_all(dir);
+}
+
 namespace {
 
 // A copy of the game running in the background until it is stopped.

@@ -4,6 +4,7 @@
 
 #include "battle/battle_controller.h"
 #include "battle/game_play_canvas_panel.h"
+#include "core/constants.h"
 #include "core/game_controller.h"
 #include "platform/scene/template.h"
 #include "platform/ui/widgets.h"
@@ -230,6 +231,26 @@ TEST_F(BattleTest, LeavingTheBattleInitialisesTheHighScore) {
   frame();
   EXPECT_TRUE(engine::Prefs::hasKey("HighScore"));
   EXPECT_EQ(engine::Prefs::getInt("HighScore", -1), 0);
+}
+
+// The class-wide flags last for a run (one battle to the next), not longer:
+// a new world, as a new run makes, starts them from their first values.
+TEST_F(BattleTest, ANewRunStartsTheClassWideFlagsAfresh) {
+  GameController& battle = makeBattle(1);
+  forceTarget(battle, 3);
+  GameController::addScore = true;
+  GameController::heathMultiplier = 35;
+  Constants::isDialougeScreen = true;
+  Constants::isValidPurchase = true;
+  ASSERT_TRUE(GameController::isFromGamePlay);
+
+  engine::World nextRun;
+  EXPECT_FALSE(GameController::addScore);
+  EXPECT_FALSE(GameController::isFromGamePlay);
+  EXPECT_EQ(GameController::enemiesShouldDie, 0);
+  EXPECT_EQ(GameController::heathMultiplier, 20);
+  EXPECT_FALSE(Constants::isDialougeScreen);
+  EXPECT_FALSE(Constants::isValidPurchase);
 }
 
 }  // namespace

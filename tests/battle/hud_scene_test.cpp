@@ -3,16 +3,29 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "actors/enemy_controller.h"
+#include "actors/kill_routine.h"
+#include "actors/weapon_hooks.h"
 #include "battle/battle_controller.h"
 #include "battle/game_play_canvas_panel.h"
 #include "battle/tutorial_game.h"
 #include "core/game_controller.h"
 #include "core/keys.h"
+#include "platform/core/random.h"
+#include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/input/joystick.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/render/screen.h"
+#include "platform/ui/button.h"
+#include "platform/ui/widgets.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/ui_system.h"
+#include "platform/weapons/rifle_kit.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -37,15 +50,79 @@ class HudSceneTest : public GameTest {
     EXPECT_NE(p, nullptr) << path;
     return p ? p->rect : Rect{};
   }
-  void tap(const char* path) {
+  engine::Vec2 middleOf(const char* path) {
     const Rect r = rectOf(path);
-    auto& input = world.service<engine::input::Input>();
-    input.touchDown(7, {r.x + r.width / 2, r.y + r.height / 2});
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  engine::input::Input& input() { return world.service<engine::input::Input>(); }
+  void tap(const char* path) {
+    const engine::Vec2 at = middleOf(path);
+    input().touchDown(7, at);
     frame();
-    input.touchUp(7, {r.x + r.width / 2, r.y + r.height / 2});
+    input().touchUp(7, at);
     frame();
   }
+
+  // The battle of level 1 under way, its opening skipped, with its first
+  // zombies walked in near enough to fill the crosshair's middle.
+  GameController& battleWithZombiesNear() {
+    engine::Random::seed(5);
+    object("Tutorial").getComponent<Tutorial_Game>()->skipTutorials();
+    for (int i = 0; i < 600 && !nearestZombie(); ++i) frame();
+    EXPECT_TRUE(nearestZombie()) << "no zombie walked in";
+    run(3.0);
+    return *Game_Controller::Instance().ref_gameController;
+  }
+  EnemyController* nearestZombie() {
+    const engine::Vec3 eye = engine::Camera::main()->transform().position();
+    EnemyController* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (engine::GameObject* o : engine::GameObject::findGameObjectsWithTag("Enemy")) {
+      auto* zombie = o->getComponent<EnemyController>();
+      const float d = glm::distance(eye, o->transform().position());
+      if (!zombie || !zombie->isAlive || d >= bestDistance) continue;
+      best = zombie;
+      bestDistance = d;
+    }
+    return best;
+  }
+  // Turns the view onto the zombie's body, which the next frame's aim sees.
+  void aimAt(EnemyController& zombie) {
+    const auto body = zombie.gameObject().getComponent<engine::BoxCollider>()->bounds();
+    engine::Transform& eye = engine::Camera::main()->transform();
+    eye.setRotation(engine::lookRotation((body.min + body.max) * 0.5f - eye.position()));
+    frame();
+  }
+  EnemyController& aimAtTheNearestZombie() {
+    EnemyController* zombie = nearestZombie();
+    EXPECT_TRUE(zombie);
+    aimAt(*zombie);
+    return *zombie;
+  }
+  static int centreShotKills() { return engine::World::current()->service<KillTally>().of(KillWeapon::CentreShot); }
+  // Rounds in the rifle's magazine: the fire button's rifle binding takes one a shot.
+  int roundsLeft() {
+    for (engine::Scene* scene : world.scenes())
+      for (auto& root : scene->roots())
+        if (auto* rifle = root->getComponentInChildren<BasicInputExample>(); rifle && rifle->launcher)
+          return rifle->launcher->roundsLeft();
+    ADD_FAILURE() << "no rifle in the scene";
+    return -1;
+  }
   static bool sticksUp() { return Game_Controller::Instance().ref_gameController->ref_Joystic->activeSelf(); }
+  // The tutorial skipped: the joysticks are out and the first wave comes.
+  void startFight() {
+    object("Tutorial").getComponent<Tutorial_Game>()->skipTutorials();
+    run(0.2);
+    ASSERT_TRUE(sticksUp());
+  }
+  void pressBack() {
+    auto& input = world.service<engine::input::Input>();
+    input.setKey(engine::input::Key::Escape, true);
+    frame();
+    input.setKey(engine::input::Key::Escape, false);
+    frame();
+  }
   static bool overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
   }
@@ -56,7 +133,7 @@ class HudSceneTest : public GameTest {
 TEST_F(HudSceneTest, TheHudStaysOnScreenAndApartFromFourByThreeToTwentyOneByNine) {
   const char* pieces[] = {"Canvas/PauseButton",  "Canvas/HealthBar",    "Canvas/KillText",     "Canvas/MedkitButton",
                           "Canvas/MedkitCount",  "Canvas/Crosshair",    "Canvas/GrenadeButton", "Canvas/FireButton",
-                          "Canvas/Tutorial1/Hint", "Canvas/Tutorial1/Next", "Canvas/StoryText"};
+                          "Canvas/Tutorial1/Hint", "Canvas/Tutorial1/Next", "Canvas/StoryText", "Canvas/Rounds"};
   for (auto [w, h] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2520, 1080}, std::pair{3200, 1440}}) {
     SCOPED_TRACE(testing::Message() << w << " x " << h);
     engine::Screen::setSize(w, h);
@@ -129,16 +206,148 @@ TEST_F(HudSceneTest, SkippingTheTutorialPutsItsPanelsAway) {
   EXPECT_TRUE(object("Canvas/Joysticks").activeSelf()) << "the battle started";
 }
 
+// A thumb on the fire button over a zombie, the whole way: the input layer
+// hands the touch to the UI, the button fires its bindings when it lifts,
+// the centre shot kills, the battle counts it, and the winning kill opens
+// the win dialog, which stores the score.
+TEST_F(HudSceneTest, ATapOnTheFireButtonOverAZombieKillsItAndTheWinningKillStoresTheScore) {
+  GameController& battle = battleWithZombiesNear();
+  ASSERT_EQ(battle.enemyDeathCounter, 0);
+  GameController::enemiesShouldDie = battle.target_count = 2;
+  const engine::Vec2 fire = middleOf("Canvas/FireButton");
+
+  EnemyController& first = aimAtTheNearestZombie();
+  input().touchDown(7, fire);
+  frame();
+  EXPECT_EQ(input().touch(7)->owner, engine::input::Owner::Ui) << "the UI claims the touch before anyone else";
+  EXPECT_EQ(battle.enemyDeathCounter, 0) << "a button fires when the touch lifts";
+  input().touchUp(7, fire);
+  frame();
+  EXPECT_FALSE(first.isAlive);
+  EXPECT_EQ(battle.enemyDeathCounter, 1);
+  EXPECT_EQ(centreShotKills(), 1);
+  EXPECT_EQ(battle.score, 20);
+  EXPECT_FALSE(engine::Prefs::hasKey("Score")) << "the score is stored when the battle ends";
+
+  EnemyController& second = aimAtTheNearestZombie();
+  ASSERT_NE(&second, &first);
+  tap("Canvas/FireButton");
+  EXPECT_FALSE(second.isAlive);
+  EXPECT_EQ(battle.enemyDeathCounter, 2);
+  EXPECT_EQ(battle.score, 40) << "the winning kill scores too";
+  run(3.2);
+  ASSERT_TRUE(object("Canvas/WinDialog").activeSelf());
+  EXPECT_EQ(keys::read(keys::Score), 40) << "the win dialog stores the battle's score";
+}
+
+TEST_F(HudSceneTest, TheRoundsLeftShowAndAnEmptyMagazineShowsAReloadCueThatReloads) {
+  auto* rounds = object("Canvas/Rounds").getComponent<engine::ui::Text>();
+  ASSERT_NE(rounds, nullptr);
+  EXPECT_EQ(rounds->text, "20 / 20");
+  EXPECT_FALSE(engine::GameObject::find("Canvas/ReloadButton")) << "no cue while rounds are left";
+  auto* fire = object("Canvas/FireButton").getComponent<engine::ui::Button>();
+  for (int shot = 0; shot < 3; ++shot) {
+    fire->click();
+    run(0.12);
+  }
+  EXPECT_EQ(rounds->text, "17 / 20");
+  for (int shot = 3; shot < 20; ++shot) {
+    fire->click();
+    run(0.12);
+  }
+  EXPECT_EQ(rounds->text, "0 / 20");
+  ASSERT_TRUE(engine::GameObject::find("Canvas/ReloadButton")) << "the cue shows on an empty magazine";
+  const Rect cue = rectOf("Canvas/ReloadButton");
+  for (const char* other : {"Canvas/Rounds", "Canvas/Crosshair", "Canvas/KillText", "Canvas/HealthBar"})
+    EXPECT_FALSE(overlap(cue, rectOf(other))) << other;
+  tap("Canvas/ReloadButton");
+  EXPECT_EQ(rounds->text, "Reloading");
+  EXPECT_FALSE(engine::GameObject::find("Canvas/ReloadButton"));
+  run(1.1);
+  EXPECT_EQ(rounds->text, "20 / 20");
+}
+
+// The paused battle's backdrop takes every touch: a tap on the fire button
+// under it neither fires nor kills, and the same tap once resumed does both.
 TEST_F(HudSceneTest, PauseAndResumeByTaps) {
+  GameController& battle = battleWithZombiesNear();
+  EnemyController& zombie = aimAtTheNearestZombie();
+  const int rounds = roundsLeft();
   tap("Canvas/PauseButton");
   run(0.2);
   ASSERT_EQ(engine::Time::timeScale(), 0);
   ASSERT_TRUE(object("Canvas/PauseDialog").activeSelf());
-  tap("Canvas/FireButton");  // under the dialog's backdrop: nothing
+
+  tap("Canvas/FireButton");
+  EXPECT_TRUE(zombie.isAlive);
+  EXPECT_EQ(battle.enemyDeathCounter, 0);
+  EXPECT_EQ(roundsLeft(), rounds) << "the rifle did not fire either";
+
   tap("Canvas/PauseDialog/Panel/Resume");
   run(0.2);
   EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_FALSE(engine::GameObject::find("Canvas/PauseDialog"));
+  aimAt(zombie);  // it walked on meanwhile
+  tap("Canvas/FireButton");
+  EXPECT_FALSE(zombie.isAlive) << "the same tap with no dialog over the button kills";
+  EXPECT_EQ(battle.enemyDeathCounter, 1);
+  EXPECT_EQ(roundsLeft(), rounds - 1);
+}
+
+TEST_F(HudSceneTest, TheBackKeyPausesTheFightAndInThePauseDialogResumesIt) {
+  startFight();
+  pressBack();
+  run(0.2);
+  ASSERT_EQ(engine::Time::timeScale(), 0);
+  ASSERT_TRUE(object("Canvas/PauseDialog").activeSelf());
+  EXPECT_FALSE(sticksUp());
+  pressBack();
+  run(0.2);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_FALSE(engine::GameObject::find("Canvas/PauseDialog"));
+  EXPECT_TRUE(sticksUp()) << "fighting again";
+}
+
+TEST_F(HudSceneTest, GoingToTheBackgroundInTheFightOpensThePauseDialogBeforeTheGameIsHeldStill) {
+  startFight();
+  engine::Device::onSentToBackground().raise();  // between frames, as the window reports it
+  EXPECT_EQ(engine::Time::timeScale(), 0) << "no frame needed";
+  EXPECT_TRUE(object("Canvas/PauseDialog").activeSelf());
+  EXPECT_FALSE(sticksUp());
+  run(0.5);
+  EXPECT_TRUE(object("Canvas/PauseDialog").activeSelf()) << "coming back, the player finds the battle paused";
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+}
+
+// The tutorial and the result dialogs run their own flows: leaving them
+// alone keeps those flows as they are.
+TEST_F(HudSceneTest, NeitherTheBackKeyNorTheBackgroundPausesTheTutorialOrTheResultDialogs) {
+  enum class When { Tutorial, WinDialog, LossDialog };
+  struct Case {
+    const char* what;
+    When when;
+    bool background;  // else the back key
+  } cases[] = {{"back key in the tutorial", When::Tutorial, false},
+               {"background in the tutorial", When::Tutorial, true},
+               {"back key over the win dialog", When::WinDialog, false},
+               {"background over the win dialog", When::WinDialog, true},
+               {"background over the loss dialog", When::LossDialog, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(world.loadSceneNow("GamePlay"), std::nullopt);
+    engine::Time::setTimeScale(1);
+    run(0.1);
+    auto* hud = Game_Controller::Instance().ref_GamePlayCanvas.get();
+    if (c.when == When::WinDialog) hud->GameCompleted();
+    if (c.when == When::LossDialog) hud->GameFailed();
+    run(c.when == When::Tutorial ? 1.0 : 3.2);
+    const float timeScale = engine::Time::timeScale();
+    if (c.background) engine::Device::onSentToBackground().raise();
+    else pressBack();
+    run(0.3);
+    EXPECT_FALSE(engine::GameObject::find("Canvas/PauseDialog"));
+    EXPECT_EQ(engine::Time::timeScale(), timeScale);
+  }
 }
 
 TEST_F(HudSceneTest, HomeFromTheWinDialogShowsTheLoadingScreenThatLeadsToTheMainMenu) {

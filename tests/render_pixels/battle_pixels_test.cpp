@@ -2,6 +2,7 @@
 // on screen (the crosshair's colour, the health bar's fill, the kill text)
 // checked on the pixels.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,6 +12,9 @@
 #include "battle/tutorial_game.h"
 #include "core/game_controller.h"
 #include "platform/core/random.h"
+#include "platform/input/input.h"
+#include "platform/input/joystick.h"
+#include "platform/render/screen.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/gui.h"
@@ -27,8 +31,8 @@ using engine::render::Image;
 class BattlePixels : public GameTest {
  protected:
   // The battle of level 1 at seed 5, its opening skipped, run until the
-  // first zombie has walked in.
-  void startBattle() {
+  // first zombie has come out, still far off.
+  void openBattle() {
     engine::Random::seed(5);
     Game_Controller::Instance().selected_Level = 1;
     ASSERT_FALSE(world.loadSceneNow("GamePlay"));
@@ -38,7 +42,12 @@ class BattlePixels : public GameTest {
     tutorial->skipTutorials();
     for (int i = 0; i < 600 && !zombie(); ++i) frame();
     ASSERT_TRUE(zombie()) << "no zombie walked in";
-    run(3.0);  // nearer, so it covers the crosshair's middle
+  }
+
+  // The same, until that zombie has walked in near enough to cover the crosshair.
+  void startBattle() {
+    ASSERT_NO_FATAL_FAILURE(openBattle());
+    run(3.0);
   }
 
   engine::GameObject* zombie() const {
@@ -72,6 +81,11 @@ class BattlePixels : public GameTest {
   static Image::Pixel centreOf(const Image& frame, const DrawCommand& c) {
     return frame.at(static_cast<int>(c.x + c.width / 2), static_cast<int>(c.y + c.height / 2));
   }
+
+  // A point on the crosshair's ring (23 of its sprite's 128 pixels out from the middle).
+  static Image::Pixel ringOf(const Image& frame, const DrawCommand& c) {
+    return frame.at(static_cast<int>(c.x + c.width / 2 + c.width * 23 / 128), static_cast<int>(c.y + c.height / 2));
+  }
 };
 
 bool is(const Image::Pixel& p, int r, int g, int b) { return p.r == r && p.g == g && p.b == b; }
@@ -88,13 +102,106 @@ TEST_F(BattlePixels, TheCrosshairIsPureRedOverAZombieAndPureGreenOverScenery) {
   lookAt((body.min + body.max) * 0.5f);
   REQUIRE_HUD(overZombie, "sprites/crosshair.png");
   const Image red = draw();
-  EXPECT_TRUE(is(centreOf(red, *overZombie), 255, 0, 0));
+  EXPECT_TRUE(is(ringOf(red, *overZombie), 255, 0, 0));
 
   const engine::Vec3 eye = camera().transform().position();
   lookAt(eye + (eye - z->transform().position()) * engine::Vec3(1, 0, 1) + engine::Vec3(0, -1.5f, 0));  // the ground behind us
   const auto overGround = drawnWith("sprites/crosshair.png");
   ASSERT_TRUE(overGround);
-  EXPECT_TRUE(is(centreOf(draw(), *overGround), 0, 255, 0));
+  EXPECT_TRUE(is(ringOf(draw(), *overGround), 0, 255, 0));
+}
+
+TEST_F(BattlePixels, TheCrosshairsOpenMiddleLeavesADistantZombieUnderItInView) {
+  REQUIRE_GL();
+  ASSERT_NO_FATAL_FAILURE(openBattle());
+  engine::GameObject* z = zombie();
+  const auto body = z->getComponent<engine::BoxCollider>()->bounds();
+  ASSERT_GT(glm::length((body.min + body.max) * 0.5f - camera().transform().position()), 15.0f) << "a zombie far off";
+  lookAt((body.min + body.max) * 0.5f);
+  REQUIRE_HUD(crosshair, "sprites/crosshair.png");
+  const Image with = draw();
+  ASSERT_TRUE(is(ringOf(with, *crosshair), 255, 0, 0)) << "the centre ray is on the zombie";
+  engine::GameObject::find("Crosshair")->setActive(false);
+  frame();
+  const Image without = draw();
+  const auto middle = centreOf(with, *crosshair), bare = centreOf(without, *crosshair);
+  EXPECT_TRUE(is(middle, bare.r, bare.g, bare.b)) << "the middle shows (" << int(middle.r) << ", " << int(middle.g)
+                                                  << ", " << int(middle.b) << ") over the zombie's (" << int(bare.r)
+                                                  << ", " << int(bare.g) << ", " << int(bare.b) << ")";
+}
+
+// Through the window's own event path, as the window system reports it.
+TEST_F(BattlePixels, AWindowThatLosesFocusInTheFightShowsThePauseDialogWhenThePlayerComesBack) {
+  REQUIRE_GL();
+  ASSERT_NO_FATAL_FAILURE(startBattle());
+  auto& window = *test::GlContext::get().window;
+  auto& input = world.service<engine::input::Input>();
+  const auto send = [&](Uint8 windowEvent) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = windowEvent;
+    SDL_PushEvent(&e);
+    window.pollEvents(&input);
+  };
+  window.pollEvents(&input);  // what the window system has said so far
+  send(SDL_WINDOWEVENT_FOCUS_LOST);
+  ASSERT_TRUE(window.inBackground());
+  send(SDL_WINDOWEVENT_FOCUS_GAINED);
+  ASSERT_FALSE(window.inBackground());
+  frame();
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  const DrawCommand* title = nullptr;
+  for (const DrawCommand& c : engine::GUI::commands())
+    if (c.kind == DrawCommand::Kind::Text && c.text == "Paused") title = &c;
+  ASSERT_TRUE(title) << "the pause dialog is drawn";
+  const DrawCommand shown = *title;
+  const Image frame = draw();
+  int inked = 0;
+  for (int y = static_cast<int>(shown.y); y < static_cast<int>(shown.y + shown.height); ++y)
+    for (int x = static_cast<int>(shown.x); x < static_cast<int>(shown.x + shown.width); ++x)
+      inked += frame.at(x, y).r > 200 && frame.at(x, y).g > 200 && frame.at(x, y).b > 200;
+  EXPECT_GT(inked, 60) << "\"Paused\" shows on screen";
+}
+
+// Every piece the HUD draws in the opening and in the fight (full-screen
+// layers and clear ones aside), and the joysticks at their rest places.
+TEST_F(BattlePixels, TheF3OverlayCoversNoHudPieceFromFourByThreeToTwentyOneByNine) {
+  REQUIRE_GL();
+  auto& renderer = *test::GlContext::get().renderer;
+  renderer.setOverlayText("60.0 fps  16.67 ms/frame\nlogic 1.00  physics 0.50  render 5.00 ms");
+  const auto overlaps = [](const DrawCommand& a, const DrawCommand& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  const auto checkAt = [&](const char* moment) {
+    for (auto [w, h] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2520, 1080}}) {
+      SCOPED_TRACE(testing::Message() << moment << " at " << w << " x " << h);
+      engine::Screen::setSize(w, h);
+      frame();
+      renderer.render(world);
+      const DrawCommand box = renderer.overlayBox();
+      std::vector<DrawCommand> pieces;
+      for (const DrawCommand& c : engine::GUI::commands())
+        if (c.color.a > 0 && !(c.width >= w / 2.0f && c.height >= h / 2.0f)) pieces.push_back(c);
+      std::vector<engine::input::Joystick*> sticks;
+      engine::input::Joystick::enabledJoysticks(sticks);
+      for (const engine::input::Joystick* stick : sticks)
+        if (const auto v = stick->view(); v.visible)
+          pieces.push_back({.x = v.baseCentre.x - v.radius, .y = v.baseCentre.y - v.radius, .width = 2 * v.radius,
+                            .height = 2 * v.radius});
+      ASSERT_GT(pieces.size(), 8u);
+      for (const DrawCommand& c : pieces)
+        EXPECT_FALSE(overlaps(box, c)) << "covers \"" << c.text << c.texture << "\" at " << c.x << ", " << c.y;
+    }
+    engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+  };
+  engine::Random::seed(5);
+  ASSERT_FALSE(world.loadSceneNow("GamePlay"));
+  run(2.0);
+  checkAt("the opening");
+  engine::GameObject::find("Tutorial")->getComponent<Tutorial_Game>()->skipTutorials();
+  run(1.0);
+  checkAt("the fight");
+  renderer.setOverlayText("");
 }
 
 TEST_F(BattlePixels, TheHealthBarShowsItsFillAndLosesItToAStrike) {

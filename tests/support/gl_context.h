@@ -23,6 +23,14 @@ struct GlContext {
     return context;
   }
 
+  // A renderer of its own on the shared window, with empty caches (and so
+  // the warnings they give once still to give), as at the start of a run;
+  // null where `renderer` is.
+  static std::unique_ptr<engine::GlRenderer> freshRenderer() {
+    GlContext& c = get();
+    return c.renderer ? engine::GlRenderer::create(GRIMFIELD_ASSETS_DIR, c.window->isGles()) : nullptr;
+  }
+
  private:
   static GlContext make() {
     const char* display = std::getenv("DISPLAY");

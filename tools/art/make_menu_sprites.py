@@ -65,6 +65,12 @@ def level_button(face, rim):
     return c
 
 
+def day_claimed():
+    c = level_button((0.18, 0.20, 0.16, 0.95), (0.55, 0.52, 0.40, 1))
+    c.sdf(union(segment(40, 60, 58, 78, 7), segment(58, 78, 92, 36, 7)), (0.45, 0.95, 0.45, 1))
+    return c
+
+
 def toggle(on):
     c = Canvas(128, 128)
     c.sdf(circle(64, 64, 58), (0.10, 0.12, 0.10, 0.85))
@@ -136,6 +142,7 @@ SPRITES = {
     "armour": armour,
     "level_normal": lambda: level_button((0.30, 0.36, 0.24, 0.95), (0.85, 0.80, 0.55, 1)),
     "level_clicked": lambda: level_button((0.80, 0.55, 0.15, 0.95), (1, 0.95, 0.7, 1)),
+    "day_claimed": day_claimed,
     "toggle_on": lambda: toggle(True),
     "toggle_off": lambda: toggle(False),
     "logo": logo,

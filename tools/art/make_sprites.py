@@ -19,11 +19,12 @@ def crosshair():
     # an enemy. The dark outline keeps it readable, and pure green is over
     # three times as bright as pure red, so the two states also differ in
     # brightness for players who cannot tell the hues apart.
+    # The middle stays open, so a distant zombie under it is not hidden.
     c = Canvas(128, 128)
     m = 64
-    ticks = [segment(m, m - 30, m, m - 54, 3.5), segment(m, m + 30, m, m + 54, 3.5),
-             segment(m - 30, m, m - 54, m, 3.5), segment(m + 30, m, m + 54, m, 3.5)]
-    shape = union(ring(m, m, 21, 2.5), circle(m, m, 5.5), *ticks)
+    ticks = [segment(m, m - 32, m, m - 54, 3.5), segment(m, m + 32, m, m + 54, 3.5),
+             segment(m - 32, m, m - 54, m, 3.5), segment(m + 32, m, m + 54, m, 3.5)]
+    shape = union(ring(m, m, 23, 2.5), *ticks)
     outlined(c, shape, WHITE, INK, 3)
     return c
 

@@ -16,26 +16,28 @@ ZENITH = (0.22, 0.27, 0.38, 1)
 SKY_BOTTOM_DEGREES = -20
 
 
-def sky():
+def sky(haze=HAZE, zenith=ZENITH, sun=(1.0, 0.86, 0.62, 1), clouds_light=(0.78, 0.76, 0.74, 1),
+        clouds_dark=(0.42, 0.43, 0.47, 1), cloudiness=0.85, seed=11):
+    """The panorama; the regions of the stage flow pass their own colours."""
     w, h = 512, 128
     c = Canvas(w, h)
-    clouds = ValueNoise(8, 11)
+    clouds = ValueNoise(8, seed)
     sun_u, sun_elev = 0.30, 14.0
 
     def fn(x, y):
         elev = 90 - (y / h) * (90 - SKY_BOTTOM_DEGREES)
         t = clamp(elev / 70)
-        base = mix(HAZE, ZENITH, t ** 0.7)
+        base = mix(haze, zenith, t ** 0.7)
         # Clouds thin out toward the zenith's perspective and the horizon.
         n = clouds.fractal(x / w * 8, y / h * 4, 5)
         cover = clamp((n - 0.45) * 3.0) * clamp(elev / 8) * (1 - 0.4 * t)
-        cloud = mix((0.78, 0.76, 0.74, 1), (0.42, 0.43, 0.47, 1), clamp((n - 0.5) * 2.5))
-        col = mix(base, cloud, cover * 0.85)
+        cloud = mix(clouds_light, clouds_dark, clamp((n - 0.5) * 2.5))
+        col = mix(base, cloud, cover * cloudiness)
         du = min(abs(x / w - sun_u), 1 - abs(x / w - sun_u)) * 360
         glow = math.exp(-((du ** 2) + (elev - sun_elev) ** 2) / 400.0)
-        col = mix(col, (1.0, 0.86, 0.62, 1), glow * 0.6)
+        col = mix(col, sun, glow * 0.6)
         if elev < 0:
-            col = HAZE
+            col = haze
         return (col, 1)
     c.shade(fn)
     return c

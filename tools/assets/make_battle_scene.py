@@ -253,7 +253,7 @@ def undrawn(node):
 
 
 def player_rig():
-    body = obj("Body", [comp("ClipPlayer", clips=["Standing_Aim_Idle", "Standing_Fire_One_Shot1", "Granade_Tos", "Dead_2"],
+    body = obj("Body", [comp("ClipPlayer", clips=["Standing_Aim_Idle", "Standing_Fire_One_Shot1", "Granade_Tos"],
                              defaultClip="Standing_Aim_Idle")], first_person_view() + [
         drawn_rifle(),
         obj("Laser", [comp("LaserScript", laserTexture="textures/laser.png", rayDistance=600, laserCircle=f"{BODY}/Laser/Dot")],
@@ -262,14 +262,19 @@ def player_rig():
     ], position=[0, 0, 0])
     camera = obj("Camera", [
         comp("Camera", fieldOfView=60, nearClipPlane=0.05, farClipPlane=300, backgroundColor=HAZE),
+        # The death falls the view with the body held to it, so no part of
+        # the body ever sweeps through the camera.
+        comp("ClipPlayer", clips=["Dead_2"], playAutomatically=False),
         comp("Camera_CrossAlerter", ref_crossHair="Canvas/Crosshair"),
+        comp("EnemyMarkers"),
         comp("AudioListener"),
     ], [body], tag="MainCamera", position=[0, 0.6, 0])
     return obj(PLAYER, [
         comp("Player_Controller", MainPlayer_animation=BODY),
         comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, -0.1, 0]),
+        comp("NavMeshModifier", ignoreFromBuild=True),  # the rig moves: no part of the level's mesh
         touch_look(),
-    ], [camera, obj("Zombies_Target", position=[0, -1, 0])], position=[0, 1, 0])
+    ], [camera, obj("Zombies_Target", position=[0, -1, 0], rotation=[0, 180, 0])], position=[0, 1, 0])
 
 
 # The movement and look controls, tuned for a phone held in landscape at 60
@@ -523,6 +528,17 @@ def battle_buttons():
     ]
 
 
+def ammo_counter():
+    """The rifle's rounds beside the medical kit; an empty magazine shows the
+    reload cue over the crosshair, where the player is looking."""
+    rounds = text("Rounds", "20 / 20", size=28, rt=rect((1, 0), (-130, 36), (160, 44)))
+    rounds["components"].append(comp("AmmoCounter", launcher=RIFLE, ref_roundsText="Canvas/Rounds",
+                                      ref_reloadCue="Canvas/ReloadButton"))
+    reload = button("ReloadButton", [bind(RIFLE, "RifleLauncher", "Reload")], label="Reload", active=False,
+                    rt=rect((0.5, 0.5), (0, -80), (200, 60)))
+    return [rounds, reload]
+
+
 TUTORIAL_PANEL_SECONDS = 4
 STICK_HINT_SECONDS = 5
 
@@ -574,6 +590,8 @@ def canvas():
              GameCompleteDialouge="Canvas/WinDialog", LoadingScreen="Canvas/LoadingScreen"),
         comp("UI_Controller"),
         comp("Next_Level"),
+        comp("AutoPause", ref_pauseButton="Canvas/PauseButton", ref_resumeButton="Canvas/PauseDialog/Panel/Resume",
+             ref_canvasPanel="Canvas"),
     ], [
         obj("DamageSplash", [stretch(), comp("Image", color=[0.8, 0, 0, 0.6], sprite="sprites/damage_splash.png"),
                              comp("DamageSplash", rf_imgs=["Canvas/DamageSplash"])], active=False),
@@ -581,6 +599,7 @@ def canvas():
         health_bar(),
         image("Crosshair", [0, 1, 0, 1], sprite="sprites/crosshair.png", rt=rect((0.5, 0.5), (0, 0), (64, 64))),
         *battle_buttons(),
+        *ammo_counter(),
         obj("Joysticks", [stretch()], joysticks(), active=False),
         helping_hand(),
         *tutorial_widgets(),
@@ -608,7 +627,7 @@ def battle_controller():
         ref_objs=["Canvas/StickHint"],
         ref_playerController=PLAYER,
         player=PLAYER,
-        ref_PlayerAnim=BODY,
+        ref_PlayerAnim=CAMERA,
         playerPosition=[f"StartPositions/Level{k}" for k in range(LEVELS + 1)],
         enemiesList=ZOMBIES,
         ref_totalEnemiesMetas=[{"ref_startingPOS": f"SpawnPoints/Spawn{i + 1}"} for i in range(len(SPAWNS))],
@@ -896,8 +915,10 @@ def player_clips():
              "rotation": [rest, [0.05, -4, 0, 0], [0.3, 0, 0, 0]]}]},
         "Granade_Tos": {"length": 1.4, "wrap": "once", "curves": [
             {"path": "ArmL", "rotation": [[0, 0, -20, 0], [0.5, -120, -20, 0], [0.8, -20, -20, 0], [1.4, 0, -20, 0]]}]},
+        # On the camera (at 0.6 above the rig): down to the knees, slumping
+        # forward and over; the eye stays well above the ground.
         "Dead_2": {"length": 1.2, "wrap": "clamp", "curves": [
-            {"path": "", "position": [rest, [1.2, 0, -1.0, 0]], "rotation": [rest, [1.2, 30, 0, 70]]}]},
+            {"path": "", "position": [[0, 0, 0.6, 0], [1.2, 0, -0.4, 0]], "rotation": [rest, [1.2, 15, 0, 60]]}]},
     }
 
 

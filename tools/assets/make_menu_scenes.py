@@ -93,6 +93,17 @@ def wide_button(name, label, bindings, pos, size=(300, 76), anchor=(0.5, 0)):
     return button(name, bindings, label=label, rt=rect(anchor, pos, size, pivot=(0.5, 0)))
 
 
+GAME_SERVICES = "GameServices"
+
+
+def game_services_buttons():
+    gs = lambda op: click(GAME_SERVICES, "GooglePlayGameServicesController", op)
+    return [wide_button("SignIn", "Sign In", gs("signInGooglePlayServices"), (-345, 110), (240, 56)),
+            wide_button("Achievements", "Achievements", gs("showAcheivements"), (-345, 180), (240, 56)),
+            wide_button("Leaderboard", "Leaderboard", gs("showLeaderboard"), (345, 110), (240, 56)),
+            wide_button("PostScore", "Post Score", gs("postScore"), (345, 180), (240, 56))]
+
+
 def main_menu():
     menu = f"{screen_path(0)}"
     mm = lambda name: click(menu, "MainMenuUI", "ButtonClicked", name)
@@ -103,13 +114,15 @@ def main_menu():
                      [text("Text", "Player", size=28, rt=stretch(8))])
     return obj(SCREENS[0], [stretch(), comp("MainMenuUI", SettingDialouge=f"{CANVAS}/SettingDialog",
                                             ExitDialouge=f"{CANVAS}/ExitDialog",
-                                            removeAdsButton=f"{menu}/RemoveAds", Daily_Panel=f"{CANVAS}/DailyRewardPanel",
+                                            removeAdsButton=f"{menu}/RemoveAds", Daily_Panel=DAILY_PANEL,
                                             Video_Dialouge=f"{CANVAS}/FreeCoinsDialog")], [
         image("Logo", [1, 1, 1, 1], sprite=sprite("logo"), rt=rect((0.5, 0), (0, 96), (150, 150), pivot=(0.5, 0))),
         text("Title", "GRIMFIELD", size=64, color=(0.95, 0.92, 0.85, 1), rt=rect((0.5, 0), (0, 250), (900, 74), pivot=(0.5, 0))),
         name_field,
-        wide_button("Play", "Play", mm("Play"), (-160, 408)),
-        wide_button("Missions", "Missions", click(CANVAS, "UIScreens", "setScreen", 1), (160, 408)),
+        *game_services_buttons(),
+        promotion_banner(),
+        wide_button("Play", "Play", mm("Play"), (-300, 408), (270, 76)),
+        wide_button("Missions", "Missions", click(CANVAS, "UIScreens", "setScreen", 1), (0, 408), (270, 76)),
         wide_button("Setting", "Settings", mm("Setting"), (-300, 508), (270, 70)),
         wide_button("Daily_Reward", "Daily Reward", mm("Daily_Reward"), (0, 508), (270, 70)),
         wide_button("FreeCoins", "Free Coins", mm("FreeCoins"), (300, 508), (270, 70)),
@@ -117,7 +130,15 @@ def main_menu():
         wide_button("RateUs", "Rate Us", mm("RateUs"), (0, 608), (250, 60)),
         # Ads are removed through a purchase; this build's coin packs screen says none is available.
         wide_button("RemoveAds", "Remove Ads", click(CANVAS, "UIScreens", "setScreen", 4), (300, 608), (250, 60)),
+        stages_button(menu),
     ])
+
+
+def stages_button(menu):
+    """Over to the stage menus ("Menu"), beside Play and Missions."""
+    b = wide_button("Stages", "Stages", [bind(f"{menu}/Stages", "StageMenuLink", "Open")], (300, 408), (270, 76))
+    b["components"].append(comp("StageMenuLink"))
+    return b
 
 
 # --- mission and level selection -------------------------------------------------------
@@ -344,11 +365,11 @@ def top_bar():
     ])
 
 
-def toggle_row(name, label, y, operation_name):
+def toggle_row(name, label, x, y, operation_name):
     dialog_path = f"{CANVAS}/SettingDialog"
-    return [text(f"{name}Label", label, size=30, rt=rect((0.5, 0), (-90, y), (220, 60)), align="MiddleLeft"),
+    return [text(f"{name}Label", label, size=30, rt=rect((0.5, 0), (x - 50, y), (160, 60)), align="MiddleRight"),
             button(f"{name}Button", click(dialog_path, "Setting_Screen", "ButtonClicked", operation_name),
-                   sprite=sprite("toggle_on"), rt=rect((0.5, 0), (120, y), (70, 70)))]
+                   sprite=sprite("toggle_on"), rt=rect((0.5, 0), (x + 75, y), (70, 70)))]
 
 
 def sensitivity_slider(y):
@@ -370,8 +391,22 @@ def settings_dialog():
                   [comp("Setting_Screen", Sound_btn=f"{path}/Panel/SoundButton", Music_btn=f"{path}/Panel/MusicButton",
                         OnSprite=sprite("toggle_on"), OffSprite=sprite("toggle_off"),
                         sensitivity_Slider=f"{path}/Panel/Sensitivity")],
-                  [*toggle_row("Sound", "Sound", 100, "Sound"), *toggle_row("Music", "Music", 180, "Music"),
-                   *sensitivity_slider(300)])
+                  [*toggle_row("Sound", "Sound", -130, 96, "Sound"), *toggle_row("Music", "Music", 130, 96, "Music"),
+                   *sensitivity_slider(212), *language_row(250)])
+
+
+LANGUAGES = ["English", "简体中文", "Nederlands", "日本語"]  # by the stored language index
+
+
+def language_row(y):
+    path = f"{CANVAS}/SettingDialog/Panel/Language"
+    return [text("LanguageLabel", "Language", size=26, rt=rect((0.5, 0), (-140, y), (200, 48), pivot=(0.5, 0)),
+                 align="MiddleRight"),
+            obj("Language", [rect((0.5, 0), (90, y), (240, 48), pivot=(0.5, 0)),
+                             comp("Image", color=[0.15, 0.15, 0.15, 0.95], sprite="sprites/button.png"),
+                             comp("Dropdown", options=LANGUAGES, captionText=f"{path}/Caption", itemFontSize=24,
+                                  onValueChanged=[bind("LanguageHandler", "Language_Handler", "onValueChanged")])],
+                [text("Caption", "English", size=24, rt=stretch(6))])]
 
 
 HOT_GAMES = [("Dead Harbour", "hotGame1"), ("Night Convoy", "hotGame2"), ("Last Outpost", "hotGame3")]
@@ -394,10 +429,83 @@ def exit_dialog():
                   [text("More", "More games", size=24, rt=rect((0.5, 0), (0, 92), (400, 34))), *icons])
 
 
+DAILY_DAYS = [("Coins", 50), ("Coins", 75), ("Coins", 100), ("Coins", 125), ("Coins", 150), ("Coins", 200),
+              ("Coins", 300)]  # (kind, amount) for days 1 to 7
+DAILY_HOURS = 24  # from one claim to the next
+
+
+DAILY = f"{CANVAS}/DailyReward"          # always active: the popup request of the banner reaches it
+DAILY_PANEL = f"{DAILY}/DailyRewardPanel"
+
+
+def daily_day(k, kind, amount):
+    panel = f"{DAILY_PANEL}/Panel"
+    dr = lambda op, arg=None: bind(DAILY, "Daily_Reward", op, arg)
+    day = button(f"Day{k}", [dr("ButtonId", k), dr("StartCounter", DAILY_HOURS)], sprite=sprite("level_normal"),
+                 rt=rect((0.5, 0), (-366 + 122 * k, 120), (110, 150), pivot=(0.5, 0)), children=[
+        text("Label", "", size=22, rt=rect((0.5, 0), (0, 8), (110, 30), pivot=(0.5, 0))),
+        image("Icon", [1, 1, 1, 1], sprite=sprite("coin"), rt=rect((0.5, 0), (0, 44), (52, 52), pivot=(0.5, 0))),
+        text("Amount", str(amount), size=26, color=GOLD_TEXT, rt=rect((0.5, 0), (0, 104), (110, 34), pivot=(0.5, 0)))])
+    record = {"selected_Item": kind, "bonus_Quantity": amount, "bonus_Button": f"{panel}/Day{k}",
+              "bonus_day_Text": f"{panel}/Day{k}/Label", "noraml_Sprite": sprite("level_normal"),
+              "claim_Sprite": sprite("day_claimed"), "reward_Sprite": sprite("coin")}
+    return day, record
+
+
+def other_games_popup():
+    path = f"{DAILY}/OtherGames"
+    dr = lambda name: click(DAILY, "Daily_Reward", "ButtonClicked", name)
+    icons = [button(f"Game{i}", dr(f"QuillGame{i + 1}"), sprite=sprite(f"hot_game{i + 1}"),
+                    rt=rect((0.5, 0), (-90 + 180 * i, 110), (120, 120), pivot=(0.5, 0)),
+                    children=[text("Name", name, size=20, rt=rect((0.5, 1), (0, 20), (170, 28)))])
+             for i, (name, _) in enumerate(HOT_GAMES[:2])]
+    return dialog("OtherGames", "More Games", [("Close", [hide(path)])], [comp("ActiveSwitch")], icons)
+
+
+def daily_result_dialog():
+    return dialog("Result", "", [("OK", click(DAILY, "Daily_Reward", "ButtonClicked", "OK"))],
+                  extra=[text("Heading", "", size=40, rt=rect((0.5, 0), (0, 30), (520, 56))),
+                         image("Reward", [1, 1, 1, 1], sprite=sprite("coin"), rt=rect((0.5, 0), (0, 96), (80, 80), pivot=(0.5, 0))),
+                         text("Description", "", size=24, rt=rect((0.5, 0), (0, 186), (500, 90), pivot=(0.5, 0)))])
+
+
 def daily_reward_panel():
-    path = f"{CANVAS}/DailyRewardPanel"
-    return dialog("DailyRewardPanel", "Daily Reward", [("Close", [hide(path)])], [comp("ActiveSwitch")],
-                  [text("Message", "Daily rewards are not available yet.", size=28, rt=rect((0.5, 0), (0, 150), (500, 90)))])
+    path = DAILY_PANEL
+    days, records = [], []
+    for k, (kind, amount) in enumerate(DAILY_DAYS):
+        day, record = daily_day(k, kind, amount)
+        days.append(day)
+        records.append(record)
+    dr = lambda name: click(DAILY, "Daily_Reward", "ButtonClicked", name)
+    panel = image("Panel", [1, 1, 1, 1], sprite="sprites/panel.png", rt=rect((0.5, 0.5), (0, 20), (920, 520)),
+                  raycastTarget=True)
+    panel["children"] = [
+        text("Title", "Daily Reward", size=44, rt=rect((0.5, 0), (0, 30), (800, 60), pivot=(0.5, 0))),
+        *days,
+        text("Remaining", "", size=30, rt=rect((0.5, 0), (0, 300), (800, 44), pivot=(0.5, 0))),
+        button("MoreGames", [bind(DAILY, "Daily_Reward", "ref_OpenPoPUP")], label="More Games",
+               rt=rect((0.5, 1), (-180, -40), (300, 72))),
+        button("Back", dr("Back"), label="Back", rt=rect((0.5, 1), (180, -40), (300, 72)))]
+    shown = with_rect(obj("DailyRewardPanel", [], [image("Backdrop", DIM, rt=stretch(), raycastTarget=True), panel,
+                                                   daily_result_dialog()], active=False), stretch())
+    return with_rect(obj("DailyReward", [comp(
+        "Daily_Reward", Daily_Bonus_Dialouge=path, Quill_Game_Dialouge=f"{DAILY}/OtherGames",
+        Reward_Dialouge=f"{path}/Result", Reward_Text_Heading=f"{path}/Result/Panel/Heading",
+        Reward_Text_Description=f"{path}/Result/Panel/Description", Reward_Image=f"{path}/Result/Panel/Reward",
+        remaining_Time=f"{path}/Panel/Remaining", ref_Get_Daily_Bonus=records)], [shown, other_games_popup()]),
+        stretch())
+
+
+def promotion_banner():
+    """Another of our games, shown 4 to 6 s in; its picture may come from the promotion server."""
+    path = f"{screen_path(0)}/Banner"
+    banner = button("Banner", click(path, "WebTextFileChecker", "OpenRealLink"), sprite=sprite("hot_game1"),
+                    interactable=False, rt=rect((0.5, 0), (345, 250), (120, 120), pivot=(0.5, 0)))
+    for c in banner["components"]:
+        if c["type"] == "Image":
+            c["enabled"] = False
+    banner["components"].append(comp("WebTextFileChecker", img=path, target=DAILY))
+    return banner
 
 
 def loading_screen():
@@ -412,20 +520,78 @@ def loading_screen():
     return screen
 
 
+# Every label and button that shows words reads them in the player's language.
+LOCALIZED = {
+    "TopBar/Exit": ("button", "exit"), "TopBar/Back": ("button", "back"), "TopBar/Store": ("button", "store"),
+    "Screens/MainMenu/Play": ("button", "play"), "Screens/MainMenu/Missions": ("button", "missions"),
+    "Screens/MainMenu/Stages": ("button", "stages"),
+    "Screens/MainMenu/Setting": ("button", "setting"), "Screens/MainMenu/Daily_Reward": ("button", "daily"),
+    "Screens/MainMenu/FreeCoins": ("button", "free"), "Screens/MainMenu/MoreApps": ("button", "more"),
+    "Screens/MainMenu/RateUs": ("button", "rate"), "Screens/MainMenu/RemoveAds": ("button", "removeAds"),
+    "Screens/MainMenu/SignIn": ("button", "signIn"), "Screens/MainMenu/Achievements": ("button", "achievements"),
+    "Screens/MainMenu/Leaderboard": ("button", "leaderboard"), "Screens/MainMenu/PostScore": ("button", "postScore"),
+    "Screens/MissionSelection/Heading": ("text", "chooseMission"),
+    "Screens/MissionSelection/Popup/Panel/Close": ("button", "close"),
+    "Screens/LevelSelection/Heading": ("text", "chooseLevel"),
+    "Screens/LevelSelection/Rewards/Label": ("text", "reward"),
+    "Screens/LevelSelection/Missions": ("button", "missions"), "Screens/LevelSelection/Next": ("button", "fight"),
+    "Screens/Store/Heading": ("text", "store"),
+    "Screens/Store/Tab0": ("button", "medikit"), "Screens/Store/Tab1": ("button", "weapons"),
+    "Screens/Store/Tab2": ("button", "openLevel"), "Screens/Store/Tab3": ("button", "armour"),
+    "Screens/Store/KitLabel": ("text", "medkits"), "Screens/Store/ArmourLabel": ("text", "armour"),
+    "Screens/Store/ResultDialog/Panel/Congrats/OK": ("button", "ok"),
+    "Screens/Store/ResultDialog/Panel/NotEnough/Video": ("button", "video"),
+    "Screens/Store/ResultDialog/Panel/NotEnough/Store": ("button", "buyCoins"),
+    "Screens/Store/ResultDialog/Panel/NotEnough/Cancel": ("button", "cancel"),
+    "Screens/Store/VideoDialog/Panel/Watch": ("button", "watch"),
+    "Screens/Store/VideoDialog/Panel/Close": ("button", "close"),
+    "Screens/CoinPacks/Heading": ("text", "inapp"), "Screens/CoinPacks/NotAvailable": ("text", "noPurchases"),
+    "SettingDialog/Panel/Title": ("text", "setting"), "SettingDialog/Panel/SoundLabel": ("text", "sound"),
+    "SettingDialog/Panel/MusicLabel": ("text", "music"),
+    "SettingDialog/Panel/SensitivityLabel": ("text", "sensitivity"),
+    "SettingDialog/Panel/LanguageLabel": ("text", "language"), "SettingDialog/Panel/OK": ("button", "ok"),
+    "ExitDialog/Panel/Title": ("text", "exith"), "ExitDialog/Panel/More": ("text", "moreGames"),
+    "ExitDialog/Panel/YES": ("button", "yes"), "ExitDialog/Panel/NO": ("button", "no"),
+    "FreeCoinsDialog/Panel/Watch": ("button", "watch"), "FreeCoinsDialog/Panel/Close": ("button", "close"),
+    "DailyReward/DailyRewardPanel/Panel/Title": ("text", "daily"),
+    "DailyReward/DailyRewardPanel/Panel/MoreGames": ("button", "more"),
+    "DailyReward/DailyRewardPanel/Panel/Back": ("button", "back"),
+    "DailyReward/DailyRewardPanel/Result/Panel/OK": ("button", "ok"),
+    "DailyReward/OtherGames/Panel/Close": ("button", "close"),
+}
+
+
+def child_at(node, path):
+    for name in path.split("/"):
+        node = next(c for c in node.get("children", []) if c["name"] == name)
+    return node
+
+
+def localize(canvas):
+    for path, (kind, name) in LOCALIZED.items():
+        o = child_at(canvas, path)
+        o["components"].append(comp("Text_Handler", txt_Name=name) if kind == "text" else comp("Buttons_Handler", btn_Name=name))
+    return canvas
+
+
 def menu_canvas(store):
     screens = obj("Screens", [stretch()], [main_menu(), mission_selection(), level_selection(), store,
                                           coin_packs_screen()])
-    return obj(CANVAS, [comp("Canvas", referenceResolution=REFERENCE, matchWidthOrHeight=1),
-                        comp("UIScreens", ref_screens=[screen_path(i) for i in range(len(SCREENS))]),
+    canvas = obj(CANVAS, [comp("Canvas", referenceResolution=REFERENCE, matchWidthOrHeight=1),
+                          comp("UIScreens", ref_screens=[screen_path(i) for i in range(len(SCREENS))]),
                         comp("UI_Input_Field", Player_Name=f"{CANVAS}/TopBar/PlayerName")], [
         image("Shade", DIM[:3] + [0.35], rt=stretch()), screens, top_bar(), settings_dialog(), exit_dialog(),
         free_coins_dialog("FreeCoinsDialog", f"{CANVAS}/FreeCoinsDialog"), daily_reward_panel(), loading_screen()])
+    return localize(canvas)
 
 
 def menu_scene():
     # The inventory lives outside the screens: the hub must find it whichever screen shows.
     store, inventory = store_screen()
-    return {"objects": menu_services() + [inventory] + backdrop() + [menu_canvas(store)]}
+    game_services = obj(GAME_SERVICES, [comp("GooglePlayGameServicesController")])
+    language = obj("LanguageHandler", [comp("Language_Handler", dropdown=f"{CANVAS}/SettingDialog/Panel/Language")])
+    theme = obj("UITheme", [comp("UI_Theme")])
+    return {"objects": menu_services() + [theme, inventory, game_services, language] + backdrop() + [menu_canvas(store)]}
 
 
 def main():

@@ -4,11 +4,16 @@
 // (placements shown with a result) and a mediation network's module events.
 //
 // This is the local implementation of both networks, the one every run
-// uses: nothing leaves the machine. Loads fill after
-// AdsSettings::fillLatencySeconds, a seeded share of them fails, and ads
-// show as placeholders in an overlay drawn over the game's GUI (when
-// AdsSettings::drawOverlay is on; headless it is off, ads show nothing and
-// full-screen ads close by themselves, so every flow still completes).
+// uses: nothing leaves the machine. It has two forms:
+// - instant (AdsSettings::instant): nothing shows; every load fills and
+//   every shown ad closes at once, with the events a real network sends
+//   for an ad the player dismisses (a video ends as skipped, a rewarded ad
+//   grants nothing), so no flow waits on an ad;
+// - timed: loads fill after AdsSettings::fillLatencySeconds, a seeded share
+//   of them fails, and ads show as placeholders in an overlay drawn over
+//   the game's GUI (when AdsSettings::drawOverlay is on; with it off, ads
+//   show nothing and full-screen ads close by themselves after
+//   AdsSettings::headlessCloseSeconds).
 //
 // Timing: ads run on real time (Clock::realtimeSinceStartup), never on the
 // game clock, so they go on while the game is paused (time scale 0).
@@ -63,6 +68,9 @@ struct VideoPlacement {
 };
 
 struct AdsSettings {
+  // Every ad completes at once and nothing is drawn, whatever the timings
+  // and drawOverlay below say; failureShare still applies.
+  bool instant = false;
   double fillLatencySeconds = 0.5;  // real seconds from a load (or a placement refill) to its result, >= 0
   double failureShare = 0;          // 0..1: share of loads that fail with "no fill"
   std::uint64_t seed = 1;           // of the failure draws, so runs repeat
@@ -79,6 +87,8 @@ struct AdsSettings {
   // Read when the video network is initialised.
   std::vector<VideoPlacement> videoPlacements{{"video", true}, {"rewardedVideo", false}};
   std::string defaultVideoPlacement = "video";
+
+  bool showsPlaceholders() const { return drawOverlay && !instant; }
 };
 
 // --- sizes, positions, requests --------------------------------------------
@@ -257,7 +267,8 @@ class RewardedAd final : public FullScreenAd {
 
   Event<const std::string&> onAdFailedToShow;  // the reason
   // The local network has nothing to watch: the reward is earned as the
-  // player closes the ad, just before onAdClosed.
+  // player closes the ad, just before onAdClosed (never in the instant
+  // form, where the ad is closed at once).
   Event<const Reward&> onUserEarnedReward;
 
  private:

@@ -35,7 +35,7 @@ AdsService::AdsService(World& world)
   });
   // After every OnGUI, so the ads cover the game's own GUI.
   overlayHook_ = world.addHook(FramePhase::Render, [this] {
-    if (!core_->settings.drawOverlay) return core_->overlay.clear();
+    if (!core_->settings.showsPlaceholders()) return core_->overlay.clear();
     detail::rebuildOverlay(*core_, *video_);
     detail::drawOverlay(core_->overlay, core_->settings.pixelsPerUnit);
   });

@@ -52,7 +52,7 @@ void Core::requestFill(std::string_view unitId, FillDone done) {
     return;
   }
   const bool fails = drawFailure();
-  post(settings.fillLatencySeconds, [done = std::move(done), fails] {
+  post(settings.instant ? 0 : settings.fillLatencySeconds, [done = std::move(done), fails] {
     done(fails ? std::optional<std::string>("no fill") : std::nullopt);
   });
 }
@@ -70,9 +70,9 @@ std::vector<std::shared_ptr<BannerView>> Core::liveBanners() {
 void Core::open(const std::shared_ptr<FullScreenAd>& ad, std::uint64_t showTicket) {
   openAds.push_back(ad);
   post(0, [ad] { ad->onAdOpening.raise(); });
-  if (settings.drawOverlay) return;
+  if (settings.showsPlaceholders()) return;
   // Nobody can tap a screen that is not there: close it as a player would.
-  post(settings.headlessCloseSeconds, [this, ad, showTicket] {
+  post(settings.instant ? 0 : settings.headlessCloseSeconds, [this, ad, showTicket] {
     if (ad->isShowing() && ad->ticket_ == showTicket) ad->closeNow(*this, false);
   });
 }

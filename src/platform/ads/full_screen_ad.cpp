@@ -78,8 +78,9 @@ void RewardedAd::refuseShow(detail::Core& core, const std::string& reason) {
   core.post(0, [self, reason] { self->onAdFailedToShow.raise(reason); });
 }
 
+// Closed at once, as the instant form closes it, an ad earns nothing.
 void RewardedAd::raiseClosing(const detail::Core& core, bool) {
-  onUserEarnedReward.raise(core.settings.reward);
+  if (!core.settings.instant) onUserEarnedReward.raise(core.settings.reward);
 }
 
 }  // namespace engine::ads

@@ -137,7 +137,7 @@ void drawOverlay(const std::vector<OverlayRect>& overlay, float pixelsPerUnit) {
 }
 
 bool tapOverlay(Core& core, VideoAds& video, float x, float y) {
-  if (!core.settings.drawOverlay) return false;
+  if (!core.settings.showsPlaceholders()) return false;
   const int width = Screen::width(), height = Screen::height();
   const float unit = core.settings.pixelsPerUnit;
   if (video.isShowing()) {

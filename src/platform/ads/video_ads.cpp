@@ -67,6 +67,7 @@ void VideoAds::show(std::string_view placementId, ShowOptions options) {
   placement.ready = false;
   const std::uint64_t ticket = nextTicket_++;
   playing_ = Playing{placement.config.id, placement.config.skippable, core_.now(), false, std::move(options), ticket};
+  if (core_.settings.instant) return core_.post(0, [this, ticket] { end(ticket, ShowResult::Skipped); });
   core_.post(core_.settings.videoSeconds, [this, ticket] { end(ticket, ShowResult::Finished); });
 }
 

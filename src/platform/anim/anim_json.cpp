@@ -1,7 +1,5 @@
 #include "platform/anim/anim_json.h"
 
-#include <cmath>
-
 #include "platform/scene/reflect.h"
 
 namespace engine::anim_json {
@@ -31,9 +29,8 @@ const json& require(const json& node, std::string_view key, LoadContext& ctx) {
 }
 
 float readFloat(const json& value, LoadContext& ctx) {
-  if (!value.is_number()) ctx.fail(std::string("expected a number, got ") + jsonTypeName(value));
-  const float f = value.get<float>();
-  if (!std::isfinite(f)) ctx.fail("expected a finite number");
+  float f = 0;
+  FieldCodec<float>::read(f, value, ctx);
   return f;
 }
 

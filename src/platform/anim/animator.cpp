@@ -13,6 +13,11 @@ namespace engine {
 ENGINE_REFLECT(Animator) {
   r.field("graph", &Animator::graph);
   r.field("applyRootMotion", &Animator::applyRootMotion);
+  r.check([](const Animator& animator, LoadContext& ctx) {
+    if (animator.graph.empty()) return;
+    auto guard = ctx.at("graph");
+    requireGraph(animator.graph, ctx);
+  });
 }
 
 namespace {

@@ -12,6 +12,17 @@ ENGINE_REFLECT(ClipPlayer) {
   r.field("clips", &ClipPlayer::clips);
   r.field("defaultClip", &ClipPlayer::defaultClip);
   r.field("playAutomatically", &ClipPlayer::playAutomatically);
+  r.check([](const ClipPlayer& player, LoadContext& ctx) {
+    for (std::size_t i = 0; i < player.clips.size(); ++i) {
+      auto guard = ctx.at("clips");
+      auto element = ctx.at(i);
+      requireClip(player.clips[i], ctx);
+    }
+    if (!player.defaultClip.empty()) {
+      auto guard = ctx.at("defaultClip");
+      requireClip(player.defaultClip, ctx);
+    }
+  });
 }
 
 namespace {

@@ -201,14 +201,17 @@ class OpenAlBackend : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> makeOpenAlBackend() {
+  // OpenAL picks its driver once per process, so a device that cannot open
+  // stays so for every later world: say it once per process, not per world.
+  static log::OnceKeys processWarnings;
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
-    log::warningOnce("openal-no-device", "audio: no sound device could be opened; the game runs silent");
+    log::warningOnce(processWarnings, "openal-no-device", "audio: no sound device could be opened; the game runs silent");
     return nullptr;
   }
   ALCcontext* context = alcCreateContext(device, nullptr);
   if (!context || !alcMakeContextCurrent(context)) {
-    log::warningOnce("openal-no-device", "audio: the sound device \"", alcGetString(device, ALC_DEVICE_SPECIFIER),
+    log::warningOnce(processWarnings, "openal-no-device", "audio: the sound device \"", alcGetString(device, ALC_DEVICE_SPECIFIER),
                      "\" gave no context; the game runs silent");
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace engine::audio {
@@ -115,12 +116,9 @@ double WavFormat::seconds() const {
   return static_cast<double>(dataBytes / static_cast<std::uint64_t>(blockAlign)) / sampleRate;
 }
 
-WavHeader readWavHeader(const std::filesystem::path& file) {
-  std::error_code ec;
-  const std::uintmax_t fileBytes = std::filesystem::file_size(file, ec);
-  if (ec) return {std::nullopt, "cannot open it: " + ec.message()};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {std::nullopt, "cannot open it"};
+namespace {
+
+WavHeader readHeader(std::istream& in, std::uintmax_t fileBytes) {
   unsigned char riff[12];
   if (!in.read(reinterpret_cast<char*>(riff), sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
       std::memcmp(riff + 8, "WAVE", 4) != 0)
@@ -130,13 +128,13 @@ WavHeader readWavHeader(const std::filesystem::path& file) {
   return {format, {}};
 }
 
-WavSamples readWavSamples(const std::filesystem::path& file) {
-  WavHeader header = readWavHeader(file);
+WavSamples readSamples(std::istream& in, std::uintmax_t fileBytes) {
+  WavHeader header = readHeader(in, fileBytes);
   if (!header.format) return {std::nullopt, {}, header.error};
   const WavFormat& f = *header.format;
   const std::size_t frames = static_cast<std::size_t>(f.dataBytes / static_cast<std::uint64_t>(f.blockAlign));
   std::vector<unsigned char> bytes(frames * static_cast<std::size_t>(f.blockAlign));
-  std::ifstream in(file, std::ios::binary);
+  in.clear();
   in.seekg(static_cast<std::streamoff>(f.dataOffset));
   if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
     return {std::nullopt, {}, "its samples cannot be read"};
@@ -145,6 +143,37 @@ WavSamples readWavSamples(const std::filesystem::path& file) {
   out.samples.resize(bytes.size() / width);
   for (std::size_t i = 0; i < out.samples.size(); ++i) out.samples[i] = toInt16(sampleAt(&bytes[i * width], f));
   return out;
+}
+
+// The file's stream and size, or the reason it cannot be opened.
+std::string open(const std::filesystem::path& file, std::ifstream& in, std::uintmax_t& bytes) {
+  std::error_code ec;
+  bytes = std::filesystem::file_size(file, ec);
+  if (ec) return "cannot open it: " + ec.message();
+  in.open(file, std::ios::binary);
+  if (!in) return "cannot open it";
+  return {};
+}
+
+}  // namespace
+
+WavHeader readWavHeader(const std::filesystem::path& file) {
+  std::ifstream in;
+  std::uintmax_t bytes = 0;
+  if (std::string problem = open(file, in, bytes); !problem.empty()) return {std::nullopt, problem};
+  return readHeader(in, bytes);
+}
+
+WavSamples readWavSamples(const std::filesystem::path& file) {
+  std::ifstream in;
+  std::uintmax_t bytes = 0;
+  if (std::string problem = open(file, in, bytes); !problem.empty()) return {std::nullopt, {}, problem};
+  return readSamples(in, bytes);
+}
+
+WavSamples readWavBytes(std::string_view bytes) {
+  std::istringstream in{std::string(bytes), std::ios::binary};
+  return readSamples(in, bytes.size());
 }
 
 }  // namespace engine::audio

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::audio {
@@ -42,5 +43,7 @@ struct WavSamples {
   std::string error;
 };
 WavSamples readWavSamples(const std::filesystem::path& file);
+// The same from a whole file's bytes.
+WavSamples readWavBytes(std::string_view bytes);
 
 }  // namespace engine::audio

@@ -3,12 +3,13 @@
 #include <random>
 
 namespace engine::Random {
-namespace {
 
 struct Source {
   std::uint64_t seed = 0;
   std::mt19937_64 engine{0};
 };
+
+namespace {
 
 Source& source() {
   static Source s;
@@ -26,6 +27,9 @@ std::uint64_t below(std::uint64_t bound) {
 }
 
 }  // namespace
+
+Scope::Scope() : saved_(std::make_unique<Source>(source())) {}
+Scope::~Scope() { source() = *saved_; }
 
 void seed(std::uint64_t s) {
   source().seed = s;

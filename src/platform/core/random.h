@@ -3,8 +3,24 @@
 // runs, from the system otherwise. Main thread only.
 
 #include <cstdint>
+#include <memory>
 
 namespace engine::Random {
+
+// While one lives, every draw and seed below uses its own source, which
+// starts as a copy of the one before it; when it ends, that one is back as it
+// was. A world holds one, so what one world draws never shifts another's.
+// Scopes end in reverse order.
+class Scope {
+ public:
+  Scope();
+  ~Scope();
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
+
+ private:
+  std::unique_ptr<struct Source> saved_;  // the outer source as it was
+};
 
 void seed(std::uint64_t seed);
 void seedFromSystem();

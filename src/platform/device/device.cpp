@@ -14,6 +14,7 @@ struct DeviceState {
   bool quitRequested = false;
   bool keepScreenOn = false;
   std::optional<DateTime> clockOverride;
+  Event<> sentToBackground;
 };
 
 DeviceState& state() {
@@ -178,6 +179,8 @@ std::optional<DateTime> DateTime::parseCultureText(std::string_view text) {
 
 void Device::setBackPressed(bool pressed) { state().backPressed = pressed; }
 bool Device::backPressed() { return state().backPressed; }
+
+Event<>& Device::onSentToBackground() { return state().sentToBackground; }
 
 void Device::setDevMode(bool on) { state().devMode = on; }
 bool Device::devMode() { return state().devMode; }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/event.h"
+
 namespace engine {
 
 // A local wall-clock date and time, to the second. The default value,
@@ -62,6 +64,12 @@ class Device {
   // whether it went down this frame.
   static void setBackPressed(bool pressed);
   static bool backPressed();
+
+  // The game was sent to the background: its window minimised or without
+  // focus (on a phone, another app in front). Raised by the window layer
+  // as it happens, between frames, before the frame loop holds the game
+  // still; once per going away.
+  static Event<>& onSentToBackground();
 
   // Development mode, the --dev flag: extra logging and tools.
   static void setDevMode(bool on);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <unordered_set>
 
 namespace engine::log {
 namespace {
@@ -15,7 +14,8 @@ struct LogState {
   bool capturing = false;
   std::string captured;
   std::ofstream file;
-  std::unordered_set<std::string> seenKeys;
+  OnceKeys processKeys;  // used while no OnceScope lives
+  OnceScope* innermost = nullptr;
 };
 
 LogState& state() {
@@ -74,7 +74,15 @@ void setCapturing(bool on) { state().capturing = on; }
 const std::string& captured() { return state().captured; }
 void clearCaptured() { state().captured.clear(); }
 
-bool firstTime(std::string_view key) { return state().seenKeys.emplace(key).second; }
+bool OnceKeys::firstTime(std::string_view key) { return seen_.emplace(key).second; }
+
+OnceScope::OnceScope() : outer_(state().innermost) { state().innermost = this; }
+OnceScope::~OnceScope() { state().innermost = outer_; }
+
+bool firstTime(std::string_view key) {
+  auto& s = state();
+  return (s.innermost ? s.innermost->keys() : s.processKeys).firstTime(key);
+}
 
 std::string localTime(const char* format) {
   const std::time_t now = std::time(nullptr);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace engine::log {
 
@@ -53,14 +54,45 @@ template <class... Args> void info(const Args&... args) {
 template <class... Args> void warning(const Args&... args) { write(Level::Warning, cat(args...)); }
 template <class... Args> void error(const Args&... args) { write(Level::Error, cat(args...)); }
 
-// Writes the message only the first time `key` is seen in this run, so a
-// fault hit every frame fills no log.
+// Keys of messages already given once. Whoever owns a set decides how long
+// "once" lasts: a world for its run, a table or a store for its contents.
+class OnceKeys {
+ public:
+  bool firstTime(std::string_view key);  // true the first time `key` is seen
+  void forget() { seen_.clear(); }
+
+ private:
+  std::unordered_set<std::string> seen_;
+};
+
+// While one lives, firstTime and warningOnce below use its keys. Scopes nest
+// and end in reverse order (the innermost is used); with none, the keys are
+// the process's own. A world holds one, so each run warns afresh.
+class OnceScope {
+ public:
+  OnceScope();
+  ~OnceScope();
+  OnceScope(const OnceScope&) = delete;
+  OnceScope& operator=(const OnceScope&) = delete;
+  OnceKeys& keys() { return keys_; }
+
+ private:
+  OnceKeys keys_;
+  OnceScope* outer_;
+};
+
+// Writes the message only the first time `key` is seen in the innermost
+// scope, so a fault hit every frame fills no log.
 bool firstTime(std::string_view key);
 
 // The local time now in a strftime `format` ("%Y-%m-%d %H:%M:%S").
 std::string localTime(const char* format);
 template <class... Args> void warningOnce(std::string_view key, const Args&... args) {
   if (firstTime(key)) warning(args...);
+}
+// The same, once per key of the caller's own set.
+template <class... Args> void warningOnce(OnceKeys& keys, std::string_view key, const Args&... args) {
+  if (keys.firstTime(key)) warning(args...);
 }
 
 }  // namespace engine::log

@@ -5,8 +5,8 @@
 // Recast and Detour appear only in this folder's .cpp files.
 //
 // Baking: the enabled, non-trigger colliders of active objects with no
-// dynamic Rigidbody (on them or above them) and no NavMeshAgent are the
-// static geometry; spheres and capsules count as their bounding boxes. The
+// dynamic Rigidbody (on them or above them), no NavMeshAgent and no
+// NavMeshModifier that leaves them out are the static geometry; spheres and capsules count as their bounding boxes. The
 // ground is the collider with the widest footprint; a collider whose top
 // rises no more than agentMaxClimb above the ground's top is walkable too;
 // every higher one is an obstacle whose footprint is cut out of the mesh (its
@@ -36,6 +36,14 @@ class Scene;
 namespace nav_detail {
 class Crowd;
 }
+
+// Leaves its object and everything under it out of the bake: for things
+// that carry static colliders but move by code (the player), which are no
+// part of the level and would make its kept mesh stale wherever they stand.
+class NavMeshModifier : public Component {
+  ENGINE_COMPONENT(NavMeshModifier, Component)
+  bool ignoreFromBuild = true;
+};
 
 // Baking settings, on one object of the scene (the ground, say). A scene
 // without one uses the defaults. Units are scene units.
@@ -127,6 +135,9 @@ class NavWorld : public WorldService {
   // stale (with a warning that names the scene and the tool). What loading a
   // scene does. False when the scene has no static geometry.
   bool loadOrBake(Scene& scene);
+  // Why loadOrBake would bake `scene` as it is now ("is missing", "is
+  // stale ...", "is damaged ..."); nothing when its mesh file is current.
+  std::optional<std::string> meshFileProblem(const Scene& scene) const;
   // Bakes `scene` now and uses the result, writing no file (worlds built in
   // code). False, with a warning, when it has no static geometry.
   bool bake(Scene& scene);

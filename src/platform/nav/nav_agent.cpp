@@ -14,6 +14,8 @@ ENGINE_REFLECT(NavMeshSurface) {
   r.field("cellHeight", &NavMeshSurface::cellHeight);
 }
 
+ENGINE_REFLECT(NavMeshModifier) { r.field("ignoreFromBuild", &NavMeshModifier::ignoreFromBuild); }
+
 ENGINE_REFLECT(NavMeshAgent) {
   r.field("speed", &NavMeshAgent::speed);
   r.field("acceleration", &NavMeshAgent::acceleration);

@@ -10,11 +10,17 @@ namespace engine::nav {
 namespace {
 
 constexpr std::array<char, 4> kMagic{'G', 'N', 'A', 'V'};
-constexpr std::size_t kHeaderSize = 20;
+constexpr std::size_t kHeaderSize = 28;
 constexpr std::uint32_t kMaxTileSize = 64u << 20;  // far above any single-tile mesh
 
 template <class T> void putLittle(std::vector<unsigned char>& out, T value) {
   for (std::size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+std::uint64_t checksumOf(const unsigned char* data, std::size_t size) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (std::size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 0x100000001b3ull;
+  return h;
 }
 
 template <class T> T getLittle(const unsigned char* in) {
@@ -51,6 +57,10 @@ MeshFileRead readMeshFile(const std::filesystem::path& path) {
     result.error = "is truncated or has trailing bytes";
     return result;
   }
+  if (checksumOf(bytes.data() + kHeaderSize, size) != getLittle<std::uint64_t>(bytes.data() + 20)) {
+    result.error = "is damaged (its data does not match its checksum)";
+    return result;
+  }
   result.file.tile.assign(bytes.begin() + kHeaderSize, bytes.end());
   return result;
 }
@@ -60,6 +70,7 @@ std::string writeMeshFile(const std::filesystem::path& path, const MeshFile& fil
   putLittle(bytes, kMeshFileVersion);
   putLittle(bytes, file.geometryHash);
   putLittle(bytes, static_cast<std::uint32_t>(file.tile.size()));
+  putLittle(bytes, checksumOf(file.tile.data(), file.tile.size()));
   bytes.insert(bytes.end(), file.tile.begin(), file.tile.end());
 
   std::error_code ec;

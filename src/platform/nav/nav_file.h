@@ -6,7 +6,13 @@
 //          4..7   format version (kMeshFileVersion), little-endian
 //          8..15  geometryHash of what it was baked from, little-endian
 //         16..19  size of the tile data in bytes, little-endian
-//         20..    the single-tile navigation mesh data
+//         20..27  64-bit FNV-1a checksum of the tile data, little-endian
+//         28..    the single-tile navigation mesh data
+//
+// Detour takes a tile whose header is intact on trust and reads its polygon
+// data unchecked, so damaged data is caught by the checksum, before Detour
+// sees it. Files of an older version are refused like any other mismatch
+// (and baked again).
 
 #include <cstdint>
 #include <filesystem>
@@ -15,7 +21,7 @@
 
 namespace engine::nav {
 
-inline constexpr std::uint32_t kMeshFileVersion = 1;
+inline constexpr std::uint32_t kMeshFileVersion = 2;
 
 struct MeshFile {
   std::uint64_t geometryHash = 0;

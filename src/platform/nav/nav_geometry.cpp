@@ -46,6 +46,9 @@ std::optional<StaticBox> localBoxOf(const Collider& collider, const Vec3& scale)
 // loaded is not live yet, and reads inactive throughout.
 void collect(const GameObject& object, SceneGeometry& out, bool& haveSettings) {
   if (!object.activeSelf()) return;
+  if (const auto* modifier = object.getComponent<NavMeshModifier>();
+      modifier && modifier->enabled() && modifier->ignoreFromBuild)
+    return;
   if (!haveSettings)
     if (const auto* surface = object.getComponent<NavMeshSurface>(); surface && surface->enabled()) {
       out.settings = {surface->agentRadius, surface->agentHeight, surface->agentMaxClimb,

@@ -43,6 +43,18 @@ Baked bakeMesh(const nav::SceneGeometry& geometry) {
   return out;
 }
 
+// The mesh kept in `file` if it was baked from geometry of `hash` and is
+// whole; else nothing, and `why` says what is wrong with the file.
+std::unique_ptr<Mesh> meshFromFile(const std::filesystem::path& file, std::uint64_t hash, std::string& why) {
+  nav::MeshFileRead read = nav::readMeshFile(file);
+  if (!read.found) why = "is missing";
+  else if (!read.error.empty()) why = read.error;
+  else if (read.file.geometryHash != hash) why = "is stale (baked from other colliders or settings)";
+  else if (std::string error; auto mesh = Mesh::fromTile(std::move(read.file.tile), error)) return mesh;
+  else why = "cannot be used: " + error;
+  return nullptr;
+}
+
 }  // namespace
 
 struct NavWorld::Impl {
@@ -144,18 +156,11 @@ bool NavWorld::loadOrBake(Scene& scene) {
   const std::filesystem::path file = meshFile(scene.name());
 
   const auto start = std::chrono::steady_clock::now();
-  nav::MeshFileRead read = nav::readMeshFile(file);
-  std::string why = "is missing";
-  if (read.found && !read.error.empty()) why = read.error;
-  else if (read.found && read.file.geometryHash != hash) why = "is stale (baked from other colliders or settings)";
-  else if (read.found) {
-    std::string error;
-    if (auto mesh = Mesh::fromTile(std::move(read.file.tile), error)) {
-      impl_->stats.lastLoadMs = millisecondsSince(start);
-      impl_->useMesh(std::move(mesh), MeshSource::File, scene, hash);
-      return true;
-    }
-    why = "cannot be used: " + error;
+  std::string why;
+  if (auto mesh = meshFromFile(file, hash, why)) {
+    impl_->stats.lastLoadMs = millisecondsSince(start);
+    impl_->useMesh(std::move(mesh), MeshSource::File, scene, hash);
+    return true;
   }
 
   Baked baked = bakeMesh(geometry);
@@ -168,6 +173,14 @@ bool NavWorld::loadOrBake(Scene& scene) {
   impl_->stats.lastBakeMs = baked.ms;
   impl_->useMesh(std::move(baked.mesh), MeshSource::Baked, scene, hash);
   return true;
+}
+
+std::optional<std::string> NavWorld::meshFileProblem(const Scene& scene) const {
+  const nav::SceneGeometry geometry = nav::geometryOf(scene);
+  if (geometry.boxes.empty()) return "scene \"" + scene.name() + "\" has no static colliders";
+  std::string why;
+  if (meshFromFile(meshFile(scene.name()), nav::geometryHash(geometry.boxes, geometry.settings), why)) return std::nullopt;
+  return why;
 }
 
 bool NavWorld::bake(Scene& scene) {

@@ -119,6 +119,9 @@ PixelViewport viewportOf(const Camera& camera) {
 }
 
 constexpr float kOverlayFontSize = 18;
+// On the left edge, a third of the way down: below a HUD's top row of
+// buttons, bars and panels, above the thumbs' half of the screen.
+constexpr float kOverlayLeft = 8, kOverlayDown = 1.0f / 3, kOverlayPadding = 8, kOverlayWidth = 330;
 
 // The joysticks' sprites: half their side per pixel of the joystick's radius
 // (the ring's line sits at 0.92 of the base sprite's half side).
@@ -156,6 +159,7 @@ struct GlRenderer::Impl {
   void drawMeshes(Stats& stats);
   void drawLines(Stats& stats);
   void drawGui(Stats& stats);
+  void placeOverlay();
   void useSceneProgram(const Mat4& viewProj, const Vec3& eye, const SceneLight& light);
   void setPassState(Pass pass);
   void uploadFontAtlas();
@@ -212,9 +216,10 @@ bool GlRenderer::Impl::init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  overlayBack = {.kind = GUI::DrawCommand::Kind::Quad, .x = 4, .y = 4, .width = 330, .color = {0, 0, 0, 0.55f}};
-  overlayText = {.kind = GUI::DrawCommand::Kind::Text, .x = 12, .y = 10, .width = 0, .color = {1, 1, 0.6f, 1},
-                 .fontSize = kOverlayFontSize};
+  overlayBack = {.kind = GUI::DrawCommand::Kind::Quad, .x = kOverlayLeft, .width = kOverlayWidth,
+                 .color = {0, 0, 0, 0.55f}};
+  overlayText = {.kind = GUI::DrawCommand::Kind::Text, .x = kOverlayLeft + kOverlayPadding, .width = 0,
+                 .color = {1, 1, 0.6f, 1}, .fontSize = kOverlayFontSize};
   glFrontFace(GL_CW);  // the engine is left-handed: its outward winding turns clockwise in GL's eye space
   glCullFace(GL_BACK);
   glDepthFunc(GL_LEQUAL);
@@ -385,12 +390,19 @@ std::span<const GUI::DrawCommand> GlRenderer::Impl::joystickCommands() {
   return {joystickDraws.data(), n};
 }
 
+// The screen may have been resized since the last frame.
+void GlRenderer::Impl::placeOverlay() {
+  overlayBack.y = std::round(static_cast<float>(Screen::height()) * kOverlayDown);
+  overlayText.y = overlayBack.y + kOverlayPadding;
+}
+
 void GlRenderer::Impl::drawGui(Stats& stats) {
   const auto face = render::FontAtlas::faceForLanguage(Localization::currentLanguage());
   guiGeometry.clear();
   guiGeometry.append(joystickCommands(), textures, fonts, face);
   guiGeometry.append(GUI::commands(), textures, fonts, face);
   if (!overlayText.text.empty()) {
+    placeOverlay();
     guiGeometry.append(overlayBack, textures, fonts, face);
     guiGeometry.append(overlayText, textures, fonts, face);
   }
@@ -457,8 +469,10 @@ void GlRenderer::setOverlayText(const std::string& text) {
   if (text == impl_->overlayText.text) return;
   impl_->overlayText.text = text;
   const auto lines = static_cast<float>(1 + std::count(text.begin(), text.end(), '\n'));
-  impl_->overlayBack.height = 12 + lines * kOverlayFontSize * 1.2f;
+  impl_->overlayBack.height = 2 * kOverlayPadding + lines * kOverlayFontSize * 1.2f;
 }
+
+const GUI::DrawCommand& GlRenderer::overlayBox() const { return impl_->overlayBack; }
 
 void GlRenderer::finish() const { glFinish(); }
 

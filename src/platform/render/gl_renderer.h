@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/gui.h"
 #include "platform/render/image_file.h"
 
 namespace engine {
@@ -30,9 +31,11 @@ class GlRenderer {
 
   // Draws the world's frame (after World::step) at the engine::Screen size.
   void render(World& world);
-  // Lines drawn at the top left over everything in the next frames; empty
-  // for none.
+  // Lines drawn over everything in the next frames, on the left edge a
+  // third of the way down, where a HUD keeps clear; empty for none.
   void setOverlayText(const std::string& text);
+  // The overlay's dark box as the last frame placed it, in GUI pixels.
+  const GUI::DrawCommand& overlayBox() const;
   // Waits until the frame is drawn (GL queues its work): for timing.
   void finish() const;
   // The frame just drawn, rows from the top (call before swapping buffers).

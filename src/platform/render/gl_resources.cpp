@@ -137,7 +137,9 @@ std::uint32_t TextureCache::texture(std::string_view path) {
   if (path.empty()) return white_;
   if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
   const std::string key(path);
-  ImageResult image = readImage(assetsDir_ / key);
+  ImageResult image;
+  if (const Image* made = runtimeImage(key)) image.image = *made;
+  else image = readImage(assetsDir_ / key);
   GLuint id = white_;
   if (image.error.empty()) id = uploadTexture(image.image, key.rfind("textures/", 0) == 0);
   else log::warning(image.error, "; it draws as a tinted quad");

@@ -101,7 +101,13 @@ void main() {
   vec3 d = normalize(v_direction);
   float elevation = degrees(asin(clamp(d.y, -1.0, 1.0)));
   vec2 uv = vec2(atan(d.x, d.z) / (2.0 * kPi) + 0.5, clamp((90.0 - elevation) / 110.0, 0.0, 1.0));
-  vec3 sky = texture(u_texture, uv).rgb;
+  // Where u jumps from 1 back to 0 its derivatives would pick the most
+  // blurred mip level, a thin seam: take them from whichever of u and a
+  // copy shifted half a turn is continuous at this pixel.
+  float uShifted = fract(uv.x + 0.5);
+  vec2 du = vec2(dFdx(uv.x), dFdy(uv.x)), duShifted = vec2(dFdx(uShifted), dFdy(uShifted));
+  if (dot(duShifted, duShifted) < dot(du, du)) du = duShifted;
+  vec3 sky = textureGrad(u_texture, uv, vec2(du.x, dFdx(uv.y)), vec2(du.y, dFdy(uv.y))).rgb;
   // The horizon melts into the fog, so far scenery and sky meet without a seam.
   float haze = 1.0 - smoothstep(0.0, 12.0, abs(elevation));
   o_color = vec4(mix(sky, u_fogColor, haze * 0.85), 1.0);

@@ -1,10 +1,18 @@
 #include "platform/render/image_file.h"
 
+#include <climits>
+#include <cstdint>
+#include <map>
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
 
 namespace engine::render {
 
@@ -14,19 +22,55 @@ Image::Pixel Image::at(int x, int y) const {
   return {p[0], p[1], p[2], p[3]};
 }
 
-ImageResult readImage(const std::filesystem::path& file) {
+ImageResult readImageBytes(std::span<const std::uint8_t> bytes, std::string_view name) {
   ImageResult result;
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
-  if (!pixels) {
-    result.error = "image " + file.string() + " cannot be read: " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown reason");
+  auto refuse = [&](const std::string& why) {
+    result.error = "image " + std::string(name) + " cannot be read: " + why;
     return result;
-  }
+  };
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return refuse("too large a file");
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int length = static_cast<int>(bytes.size());
+  int w = 0, h = 0, channels = 0;
+  // The header first: a damaged one may claim any size.
+  if (!stbi_info_from_memory(data, length, &w, &h, &channels))
+    return refuse(stbi_failure_reason() ? stbi_failure_reason() : "unknown format");
+  if (w > kMaxImageSide || h > kMaxImageSide)
+    return refuse(std::to_string(w) + " x " + std::to_string(h) + " is larger than " + std::to_string(kMaxImageSide) +
+                  " pixels a side");
+  stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+  if (!pixels) return refuse(stbi_failure_reason() ? stbi_failure_reason() : "unknown reason");
   result.image.width = w;
   result.image.height = h;
   result.image.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   stbi_image_free(pixels);
   return result;
+}
+
+ImageResult readImage(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {{}, "image " + file.string() + " cannot be read: " + std::strerror(errno)};
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return readImageBytes(bytes, file.string());
+}
+
+namespace {
+std::map<std::string, Image, std::less<>>& runtimeImages() {
+  static std::map<std::string, Image, std::less<>> images;
+  return images;
+}
+}  // namespace
+
+std::string addRuntimeImage(Image image) {
+  static int next = 0;
+  std::string name = "runtime/image-" + std::to_string(++next);
+  runtimeImages().emplace(name, std::move(image));
+  return name;
+}
+
+const Image* runtimeImage(std::string_view name) {
+  auto it = runtimeImages().find(name);
+  return it == runtimeImages().end() ? nullptr : &it->second;
 }
 
 std::string writePng(const std::filesystem::path& file, const Image& image) {

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::render {
@@ -24,7 +26,19 @@ struct ImageResult {
   Image image;
   std::string error;  // empty when it worked
 };
+// A PNG (or any format stb_image reads) from a file, or from its bytes with
+// `name` naming it in messages. Images over kMaxImageSide pixels a side are
+// refused before they are decoded.
+inline constexpr int kMaxImageSide = 8192;
 ImageResult readImage(const std::filesystem::path& file);
+ImageResult readImageBytes(std::span<const std::uint8_t> bytes, std::string_view name);
+
+// Pictures made at run time (a downloaded banner), drawn as sprites under
+// the name given here ("runtime/..."), instead of a file under assets/.
+// Each name is new, so a texture made from an earlier one never shows stale.
+std::string addRuntimeImage(Image image);
+// The picture of a runtime name, or null.
+const Image* runtimeImage(std::string_view name);
 // Empty string when written; otherwise what went wrong.
 std::string writePng(const std::filesystem::path& file, const Image& image);
 // Turns rows upside down (GL's rows start at the bottom).

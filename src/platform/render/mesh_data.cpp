@@ -1,10 +1,10 @@
 #include "platform/render/mesh_data.h"
 
 #include <cmath>
-#include <fstream>
 #include <numbers>
 
-#include <nlohmann/json.hpp>
+#include "platform/core/json_number.h"
+#include "platform/core/json_parse.h"
 
 namespace engine::render {
 namespace {
@@ -84,8 +84,9 @@ std::string readFloats(const nlohmann::json& j, const char* key, std::size_t per
     return std::string("\"") + key + "\" must be an array of " + std::to_string(per) + " numbers per position";
   out.reserve(a.size());
   for (const auto& v : a) {
-    if (!v.is_number()) return std::string("\"") + key + "\" holds something that is not a number";
-    out.push_back(v.get<float>());
+    const std::optional<float> f = json_number::as<float>(v);
+    if (!f) return std::string("\"") + key + "\" holds " + v.dump() + ", not " + json_number::expected<float>();
+    out.push_back(*f);
   }
   return {};
 }
@@ -108,9 +109,10 @@ std::string parseMesh(const nlohmann::json& j, MeshData& m) {
   const auto& idx = j.at("indices");
   if (!idx.is_array() || idx.size() % 3 != 0) return "\"indices\" must be an array of three per triangle";
   for (const auto& i : idx) {
-    if (!i.is_number_unsigned() || i.get<std::size_t>() >= count)
+    const std::optional<std::uint32_t> index = json_number::as<std::uint32_t>(i);
+    if (!index || *index >= count)
       return "\"indices\" holds " + i.dump() + ", not a position number below " + std::to_string(count);
-    m.indices.push_back(i.get<std::uint32_t>());
+    m.indices.push_back(*index);
   }
   return {};
 }
@@ -126,23 +128,28 @@ std::optional<MeshData> builtInMesh(std::string_view name) {
   return std::nullopt;
 }
 
-MeshFileResult readMeshFile(const std::filesystem::path& file) {
+MeshFileResult readMeshText(std::string_view text, std::string_view name) {
   MeshFileResult result;
-  std::ifstream in(file);
-  if (!in) {
-    result.error = "mesh file " + file.string() + " cannot be opened";
+  json_parse::Result parsed = json_parse::parse(text, name);
+  if (!parsed.doc) {
+    result.error = "mesh file " + parsed.error;
     return result;
   }
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded()) {
-    result.error = "mesh file " + file.string() + " is not valid JSON";
-    return result;
-  }
-  if (std::string e = parseMesh(j, result.mesh); !e.empty()) {
-    result.error = "mesh file " + file.string() + ": " + e;
+  if (std::string e = parseMesh(*parsed.doc, result.mesh); !e.empty()) {
+    result.error = "mesh file " + std::string(name) + ": " + e;
     result.mesh = {};
   }
   return result;
+}
+
+MeshFileResult readMeshFile(const std::filesystem::path& file) {
+  MeshFileResult result;
+  const std::optional<std::string> text = json_parse::readText(file, result.error);
+  if (!text) {
+    result.error = "mesh file " + result.error;
+    return result;
+  }
+  return readMeshText(*text, file.string());
 }
 
 }  // namespace engine::render

@@ -46,5 +46,7 @@ struct MeshFileResult {
 // Reads a mesh file; a missing file or bad data gives an error naming the
 // file and what was wrong.
 MeshFileResult readMeshFile(const std::filesystem::path& file);
+// The same for a file's text, `name` naming it in messages.
+MeshFileResult readMeshText(std::string_view text, std::string_view name);
 
 }  // namespace engine::render

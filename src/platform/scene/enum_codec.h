@@ -19,10 +19,10 @@ template <class E, std::size_t N> struct NamedEnumCodec {
   static void read(E& out, const nlohmann::json& j, LoadContext& ctx) {
     const auto& names = Self::kNames;
     if (j.is_number_integer()) {
-      const long long index = j.get<long long>();
-      if (index < 0 || index >= static_cast<long long>(N))
+      const std::optional<std::size_t> index = json_number::as<std::size_t>(j);
+      if (!index || *index >= N)
         ctx.fail("expected a number 0.." + std::to_string(N - 1) + " or a name such as \"" + std::string(names[0]) + "\"");
-      out = static_cast<E>(index);
+      out = static_cast<E>(*index);
       return;
     }
     if (!j.is_string())

@@ -42,6 +42,8 @@ class LoadContext {
   std::string jsonPath() const;
   const std::string& file() const { return file_; }
   TemplateLibrary* templates() const { return templates_; }
+  // Where the assets the file names are; empty where the file may name none.
+  std::filesystem::path assetsDir() const { return templates_ ? templates_->assetsDir() : std::filesystem::path(); }
   // Refuses the load: "<file>: <json path>: <reason>".
   [[noreturn]] void fail(std::string_view reason) const;
 
@@ -56,6 +58,13 @@ class LoadContext {
 
   // A template by name, loaded and checked now; fails the load if broken.
   TemplateRef requireTemplate(std::string_view name);
+
+  // Levels of "children" (and of template copies) around this point; a
+  // build that would go deeper than kMaxObjectDepth is refused, so a hostile
+  // file cannot run the loader out of stack.
+  static constexpr int kMaxObjectDepth = 64;
+  int objectDepth() const { return objectDepth_; }
+  void setObjectDepth(int depth) { objectDepth_ = depth; }
 
   // The templates whose copies are being built around this point, outermost
   // first: a template found inside itself is refused, not copied forever.
@@ -73,6 +82,7 @@ class LoadContext {
   std::vector<Deferred> deferred_;
   std::vector<GameObject*> roots_;
   std::vector<std::string> expanding_;
+  int objectDepth_ = 0;
 };
 
 }  // namespace engine

@@ -23,11 +23,14 @@ void readFloats(float* out, int count, const nlohmann::json& j, LoadContext& ctx
     ctx.fail("expected an array of " + std::to_string(count) + " numbers, got " + jsonTypeName(j) +
              (j.is_array() ? " of " + std::to_string(j.size()) : std::string()));
   for (int i = 0; i < count; ++i) {
-    if (!j[static_cast<std::size_t>(i)].is_number()) {
+    const nlohmann::json& element = j[static_cast<std::size_t>(i)];
+    const std::optional<float> value = json_number::as<float>(element);
+    if (!value) {
       auto guard = ctx.at(static_cast<std::size_t>(i));
-      ctx.fail(std::string("expected a number, got ") + jsonTypeName(j[static_cast<std::size_t>(i)]));
+      ctx.fail(element.is_number() ? "expected " + json_number::expected<float>() + ", got " + element.dump()
+                                   : std::string("expected a number, got ") + jsonTypeName(element));
     }
-    out[i] = j[static_cast<std::size_t>(i)].get<float>();
+    out[i] = *value;
   }
 }
 

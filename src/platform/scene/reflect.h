@@ -3,12 +3,14 @@
 // .cpp file that holds ENGINE_REFLECT(Type) { ... }.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_number.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/scene/component.h"
@@ -31,10 +33,9 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static void read(T& out, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_number()) ctx.fail(std::string("expected a number, got ") + jsonTypeName(j));
-    if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer()) ctx.fail("expected a whole number");
-    }
-    out = j.get<T>();
+    const std::optional<T> value = json_number::as<T>(j);
+    if (!value) ctx.fail("expected " + json_number::expected<T>() + ", got " + j.dump());
+    out = *value;
   }
 };
 
@@ -48,7 +49,9 @@ template <> struct FieldCodec<bool> {
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void read(T& out, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_number_integer()) ctx.fail(std::string("expected a whole number (enumeration value), got ") + jsonTypeName(j));
-    out = static_cast<T>(j.get<std::underlying_type_t<T>>());
+    const auto value = json_number::as<std::underlying_type_t<T>>(j);
+    if (!value) ctx.fail("expected " + json_number::expected<std::underlying_type_t<T>>() + " (enumeration value), got " + j.dump());
+    out = static_cast<T>(*value);
   }
 };
 
@@ -137,7 +140,13 @@ template <Record T> struct FieldCodec<T> {
     }();
     return table;
   }
-  static void read(T& out, const nlohmann::json& j, LoadContext& ctx) { readRecordFields(info(), &out, j, ctx); }
+  // A record may check what it read (names it refers to, say) with a
+  // static checkLoaded(const T&, LoadContext&); it may ctx.defer the check
+  // until the file's references are resolved.
+  static void read(T& out, const nlohmann::json& j, LoadContext& ctx) {
+    readRecordFields(info(), &out, j, ctx);
+    if constexpr (requires { T::checkLoaded(out, ctx); }) T::checkLoaded(out, ctx);
+  }
 };
 
 // --- the table writer --------------------------------------------------------
@@ -155,6 +164,13 @@ class Reflector {
     info_.fields.push_back(FieldInfo{std::move(name), [member](void* self, const nlohmann::json& j, LoadContext& ctx) {
                                        FieldCodec<F>::read(static_cast<T*>(self)->*member, j, ctx);
                                      }});
+    return *this;
+  }
+
+  // A check run on each component of T once its file is read (see
+  // TypeInfo::checkLoaded).
+  Reflector& check(void (*fn)(const T&, LoadContext&)) {
+    info_.checkLoaded = [fn](const Component& c, LoadContext& ctx) { fn(static_cast<const T&>(c), ctx); };
     return *this;
   }
 

@@ -1,12 +1,9 @@
 #include "platform/scene/scene_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "platform/core/json_parse.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
 
@@ -14,19 +11,6 @@ namespace engine::scene_file {
 namespace {
 
 using nlohmann::json;
-
-void lineAndColumn(const std::string& text, std::size_t byte, std::size_t& line, std::size_t& column) {
-  line = 1;
-  column = 1;
-  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-}
 
 void refuseUnknownMembers(const json& node, const std::set<std::string, std::less<>>& allowed, LoadContext& ctx) {
   for (auto it = node.begin(); it != node.end(); ++it)
@@ -110,6 +94,8 @@ void readComponent(GameObject& o, const json& node, LoadContext& ctx) {
     if (!field) ctx.fail(typeName + " has no field \"" + key + "\"");
     field->read(owner->fromComponent(&c), *it, ctx);
   }
+  for (const TypeInfo* t = info; t; t = t->base)
+    if (t->checkLoaded) ctx.defer([&c, check = t->checkLoaded](LoadContext& later) { check(c, later); });
 }
 
 std::unique_ptr<GameObject> buildObject(const json& node, LoadContext& ctx);
@@ -131,6 +117,7 @@ std::unique_ptr<GameObject> buildTemplateInstance(const json& node, LoadContext&
   }
   // The template's own references resolve inside the template.
   LoadContext inner(t->file().string(), ctx.templates());
+  inner.setObjectDepth(ctx.objectDepth());
   expanding.push_back(name);
   inner.setExpanding(std::move(expanding));
   std::unique_ptr<GameObject> o;
@@ -144,7 +131,25 @@ std::unique_ptr<GameObject> buildTemplateInstance(const json& node, LoadContext&
   return o;
 }
 
+// One level deeper for the object being built; refused past the limit.
+class ObjectDepthGuard {
+ public:
+  explicit ObjectDepthGuard(LoadContext& ctx) : ctx_(ctx) {
+    if (ctx.objectDepth() >= LoadContext::kMaxObjectDepth)
+      ctx.fail("objects nest more than " + std::to_string(LoadContext::kMaxObjectDepth) +
+               " levels deep (children and template copies)");
+    ctx.setObjectDepth(ctx.objectDepth() + 1);
+  }
+  ~ObjectDepthGuard() { ctx_.setObjectDepth(ctx_.objectDepth() - 1); }
+  ObjectDepthGuard(const ObjectDepthGuard&) = delete;
+  ObjectDepthGuard& operator=(const ObjectDepthGuard&) = delete;
+
+ private:
+  LoadContext& ctx_;
+};
+
 std::unique_ptr<GameObject> buildObject(const json& node, LoadContext& ctx) {
+  ObjectDepthGuard depth(ctx);
   if (!node.is_object()) ctx.fail(std::string("expected an object, got ") + jsonTypeName(node));
   if (node.contains("template")) return buildTemplateInstance(node, ctx);
   refuseUnknownMembers(node, {"name", "tag", "active", "layer", "position", "rotation", "scale", "components", "children"}, ctx);
@@ -173,22 +178,17 @@ std::unique_ptr<GameObject> buildObject(const json& node, LoadContext& ctx) {
 
 }  // namespace
 
+json parseText(std::string_view text, std::string_view name) {
+  json_parse::Result parsed = json_parse::parse(text, name, {.comments = true});
+  if (!parsed.doc) throw LoadError(parsed.error);
+  return std::move(*parsed.doc);
+}
+
 json readJson(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LoadError(file.string() + ": cannot be read: " + std::strerror(errno));
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  try {
-    return json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    std::size_t line, column;
-    lineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1, line, column);
-    std::string reason = e.what();
-    if (auto pos = reason.find("syntax error"); pos != std::string::npos) reason = reason.substr(pos);
-    throw LoadError(file.string() + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-                    ": not valid JSON: " + reason);
-  }
+  std::string error;
+  const std::optional<std::string> text = json_parse::readText(file, error);
+  if (!text) throw LoadError(error);
+  return parseText(*text, file.string());
 }
 
 std::vector<std::unique_ptr<GameObject>> buildScene(const json& doc, LoadContext& ctx) {
@@ -215,6 +215,29 @@ std::unique_ptr<GameObject> buildTemplate(const json& root, LoadContext& ctx) {
   ctx.setScope({o.get()});
   ctx.runDeferred();
   return o;
+}
+
+namespace {
+
+template <class Build>
+std::string checkText(std::string_view text, std::string_view name, TemplateLibrary& templates, Build build) {
+  try {
+    LoadContext ctx(std::string(name), &templates);
+    build(parseText(text, name), ctx);
+  } catch (const LoadError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string checkSceneText(std::string_view text, std::string_view name, TemplateLibrary& templates) {
+  return checkText(text, name, templates, [](const json& doc, LoadContext& ctx) { buildScene(doc, ctx); });
+}
+
+std::string checkTemplateText(std::string_view text, std::string_view name, TemplateLibrary& templates) {
+  return checkText(text, name, templates, [](const json& doc, LoadContext& ctx) { buildTemplate(doc, ctx); });
 }
 
 bool isPlainName(std::string_view name) {

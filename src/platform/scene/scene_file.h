@@ -28,12 +28,21 @@ class GameObject;
 
 namespace scene_file {
 
-// The parsed file, or a LoadError naming the file, line, column and reason.
+// The parsed text (comments allowed), or a LoadError naming `name`, the
+// JSON path, line, column and reason.
+nlohmann::json parseText(std::string_view text, std::string_view name);
+// The same for a file.
 nlohmann::json readJson(const std::filesystem::path& file);
 
 // Builds detached objects (no hooks run), resolving references at the end.
 std::vector<std::unique_ptr<GameObject>> buildScene(const nlohmann::json& doc, LoadContext& ctx);
 std::unique_ptr<GameObject> buildTemplate(const nlohmann::json& root, LoadContext& ctx);
+
+// A scene or template file's text built against `templates` (detached, no
+// hooks run) and thrown away: the refusal with file, JSON path and reason,
+// or empty. Never throws. For tools, tests and fuzzing.
+std::string checkSceneText(std::string_view text, std::string_view name, TemplateLibrary& templates);
+std::string checkTemplateText(std::string_view text, std::string_view name, TemplateLibrary& templates);
 
 // Scene and template names are plain file names: no folders, no dots in front.
 bool isPlainName(std::string_view name);

@@ -33,7 +33,11 @@ using TemplateRef = std::shared_ptr<const Template>;
 
 class TemplateLibrary {
  public:
-  explicit TemplateLibrary(std::filesystem::path dir) : dir_(std::move(dir)) {}
+  // Templates live in <assetsDir>/templates.
+  explicit TemplateLibrary(std::filesystem::path assetsDir)
+      : assetsDir_(std::move(assetsDir)), dir_(assetsDir_ / "templates") {}
+  // The folder of every asset a template or scene may name.
+  const std::filesystem::path& assetsDir() const { return assetsDir_; }
   // The template of that name, read and checked on first use; null with the
   // reason in `error` when the file is missing or malformed.
   TemplateRef get(std::string_view name, std::string& error);
@@ -41,6 +45,7 @@ class TemplateLibrary {
   void add(TemplateRef t) { cache_[t->name()] = std::move(t); }
 
  private:
+  std::filesystem::path assetsDir_;
   std::filesystem::path dir_;
   std::map<std::string, TemplateRef, std::less<>> cache_;
   std::map<std::string, TemplateRef, std::less<>> loading_;  // being checked: breaks reference cycles

@@ -54,6 +54,10 @@ class TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   // Turns a Component* of this class into a pointer to the class itself.
   void* (*fromComponent)(Component*) = nullptr;
+  // Checks a component of this class once its file is read and its
+  // references resolved (the assets it names, say); fails the load through
+  // the context. Null when the class has nothing to check.
+  std::function<void(const Component&, LoadContext&)> checkLoaded;
 
   // Searches this class, then its bases.
   const Operation* findOperation(std::string_view opName) const;

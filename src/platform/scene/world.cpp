@@ -52,7 +52,7 @@ void buildPendingScene(PendingScene& pending, TemplateLibrary& templates) {
 World::World(WorldOptions options)
     : options_(std::move(options)),
       assetsDir_(options_.assetsDir.empty() ? std::filesystem::path(defaultAssetsDir()) : options_.assetsDir),
-      templates_(assetsDir_ / "templates") {
+      templates_(assetsDir_) {
   previous_ = g_current;
   g_current = this;
   scenes_.push_back(std::make_unique<Scene>("Untitled", this));

@@ -16,7 +16,9 @@
 //                   requested this frame (OnDisable, OnDestroy, freed)
 //  10. scene swap   a requested scene load takes effect
 //  11. FrameEnd hooks (the preference store commits here)
-// The world sets itself as World::current() while it exists.
+// The world sets itself as World::current() while it exists, and scopes the
+// log's warnings given once and the random draws to itself (log::OnceScope,
+// Random::Scope).
 
 #include <cstdint>
 #include <filesystem>
@@ -25,10 +27,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/template.h"
 #include "platform/time/clock.h"
@@ -163,6 +168,15 @@ class World {
   HookId addSceneHook(std::function<void(Scene&, SceneEvent)> hook);
   void removeHook(HookId id);  // either kind
 
+  // --- state kept per world ---
+  // The value under `key` in this world: made from `initial` on first use,
+  // gone with the world. engine::WorldLocal is the way to use it.
+  template <class T> T& local(const void* key, const T& initial) {
+    auto [at, made] = locals_.try_emplace(key);
+    if (made) at->second = std::make_shared<T>(initial);
+    return *static_cast<T*>(at->second.get());
+  }
+
   // --- used by components ---
   void scheduleCall(Component& target, std::string_view op, float delay, float repeatRate);
   void cancelCalls(const Component& target, std::string_view op);  // empty op: all of them
@@ -197,6 +211,11 @@ class World {
   void applySceneSwap(std::shared_ptr<struct PendingScene> pending, LoadMode mode);
   void unloadScene(Scene& scene);
 
+  // First, so they outlive every member: warnings given once are once per
+  // world, and random draws are the world's own, its teardown included.
+  log::OnceScope warnedOnce_;
+  Random::Scope randomness_;
+  std::unordered_map<const void*, std::shared_ptr<void>> locals_;  // see local()
   std::vector<std::unique_ptr<WorldService>> services_;
   WorldOptions options_;
   std::filesystem::path assetsDir_;

@@ -60,7 +60,7 @@ T CachedPrefStore::read(std::string_view key, T fallback) const {
   if (!stored) return fallback;
   if (const T* value = std::get_if<T>(stored)) return *value;
   const char* wanted = typeName(typeOf(Value(fallback)));
-  log::warningOnce(log::cat("prefs-type:", key), "preference \"", key, "\" is stored as ",
+  log::warningOnce(typeWarnings_, key, "preference \"", key, "\" is stored as ",
                    typeName(typeOf(*stored)), ", read as ", wanted, "; using the default");
   return fallback;
 }

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/log/log.h"
 #include "platform/store/prefs.h"
 
 namespace engine::prefstore {
@@ -75,6 +76,7 @@ class CachedPrefStore : public PrefStore {
   T read(std::string_view key, T fallback) const;
 
   ValueTable table_;
+  mutable log::OnceKeys typeWarnings_;  // a mismatched read warns once per key and store
 };
 
 }  // namespace engine::prefstore

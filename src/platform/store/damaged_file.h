@@ -1,6 +1,6 @@
 #pragma once
-// Internal to the store folder: keeping a damaged preference file for
-// later inspection instead of deleting it.
+// Keeping a damaged SQLite file (the preference store's, the game
+// services') for later inspection instead of deleting it.
 
 #include <filesystem>
 #include <optional>

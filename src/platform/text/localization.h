@@ -9,11 +9,24 @@
 // of breaking a label.
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace engine {
+
+// Lets lookups by string_view skip building a std::string.
+struct TextKeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using TextTable = std::unordered_map<std::string, std::string, TextKeyHash, std::equal_to<>>;
+
+// One language's table from its file's text (`name` names it in messages),
+// or nullopt with the refusal in `error`. Never throws.
+std::optional<TextTable> parseTextTable(std::string_view text, std::string_view name, std::string& error);
 
 class Localization {
  public:

@@ -7,11 +7,16 @@
 namespace engine {
 
 template <> struct FieldCodec<Value> {
+  template <class T> static T readAs(const nlohmann::json& j, LoadContext& ctx) {
+    T v{};
+    FieldCodec<T>::read(v, j, ctx);
+    return v;
+  }
   static void read(Value& out, const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_null()) out = std::monostate{};
     else if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>();
-    else if (j.is_number()) out = j.get<float>();
+    else if (j.is_number_integer()) out = readAs<int>(j, ctx);
+    else if (j.is_number()) out = readAs<float>(j, ctx);
     else if (j.is_string()) out = j.get<std::string>();
     else ctx.fail(std::string("expected a number, string, boolean or null, got ") + jsonTypeName(j));
   }
@@ -24,6 +29,26 @@ ENGINE_REFLECT_RECORD(ClickBinding) {
   r.field("component", &ClickBinding::component);
   r.field("operation", &ClickBinding::operation);
   r.field("argument", &ClickBinding::argument);
+}
+
+void ClickBinding::checkLoaded(const ClickBinding& binding, LoadContext& ctx) {
+  // After the file is read, when the target path has been resolved.
+  ctx.defer([&binding](LoadContext& c) {
+    const GameObject* target = binding.target.get();
+    if (!target) {
+      auto guard = c.at("target");
+      c.fail("a click binding needs a target object");
+    }
+    const Component* component = target->getComponent(binding.component);
+    if (!component) {
+      auto guard = c.at("component");
+      c.fail("object \"" + target->name() + "\" has no component \"" + binding.component + "\"");
+    }
+    if (!component->type().findOperation(binding.operation)) {
+      auto guard = c.at("operation");
+      c.fail(binding.component + " has no operation \"" + binding.operation + "\"");
+    }
+  });
 }
 
 namespace {
@@ -41,10 +66,21 @@ void runBinding(const ClickBinding& binding, const std::string& widget, const Va
 }
 }  // namespace
 
-void runBindings(const std::vector<ClickBinding>& bindings, const std::string& widget, const Value& widgetValue) {
+namespace {
+GameObject* sender_ = nullptr;
+}  // namespace
+
+GameObject* clickedObject() { return sender_; }
+
+void runBindings(const std::vector<ClickBinding>& bindings, const std::string& widget, const Value& widgetValue,
+                 GameObject* sender) {
   // A copy: a binding may load a scene or change the widget's bindings.
   const auto copy = bindings;
+  // Restored after, as a binding may click another button.
+  GameObject* const outer = sender_;
+  sender_ = sender;
   for (const ClickBinding& binding : copy) runBinding(binding, widget, widgetValue);
+  sender_ = outer;
 }
 
 }  // namespace ui

@@ -37,7 +37,7 @@ ENGINE_REFLECT(Button) {
 
 bool Button::click() {
   if (!isInteractable()) return false;
-  runBindings(onClick, gameObject().name());
+  runBindings(onClick, gameObject().name(), {}, &gameObject());
   return true;
 }
 

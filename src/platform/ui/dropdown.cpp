@@ -25,12 +25,15 @@ ENGINE_REFLECT(Dropdown) {
 }
 
 void Dropdown::setValue(int index) {
+  const int before = value_;
+  setValueWithoutNotify(index);
+  if (value_ != before) runBindings(onValueChanged, gameObject().name(), value_);
+}
+
+void Dropdown::setValueWithoutNotify(int index) {
   const int last = static_cast<int>(options.size()) - 1;
-  const int chosen = std::clamp(index, 0, std::max(last, 0));
-  const bool changed = chosen != value_;
-  value_ = chosen;
+  value_ = std::clamp(index, 0, std::max(last, 0));
   showCaption();
-  if (changed) runBindings(onValueChanged, gameObject().name(), value_);
 }
 
 void Dropdown::show() { expanded_ = !options.empty() && isInteractable(); }

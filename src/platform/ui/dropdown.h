@@ -30,6 +30,8 @@ class Dropdown : public Selectable {
   int value() const { return value_; }
   // Clamped to the options; runs onValueChanged when it changes.
   void setValue(int index);
+  // The same without running onValueChanged (showing a stored choice).
+  void setValueWithoutNotify(int index);
   bool isExpanded() const { return expanded_; }
   void show();
   void hide() { expanded_ = false; }

@@ -14,6 +14,7 @@
 #include <link.h>
 #endif
 
+#include "platform/device/device.h"
 #include "platform/log/log.h"
 #include "platform/render/screen.h"
 
@@ -115,6 +116,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     log::error("no window: no OpenGL 3.3 or GLES 3 context could be made (", SDL_GetError(), ")");
     return nullptr;
   }
+  w->recording_ = options.recording;
   keepGlDriversLoaded();
   w->vsync_ = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
   if (options.vsync && !w->vsync_) log::info("vsync is not available here (", SDL_GetError(), "): frames are paced by the loop");
@@ -155,6 +157,8 @@ void Window::handle(const SDL_Event& event, input::Input* input) {
 }
 
 void Window::handleWindowEvent(const SDL_Event& event, input::Input* input) {
+  const bool wasInBackground = inBackground();
+  if (recording_ && event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
   switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       updateScreenSize();
@@ -180,6 +184,7 @@ void Window::handleWindowEvent(const SDL_Event& event, input::Input* input) {
   // Fingers and keys held when the window went away never report their release.
   if (input) input->releaseAll();
   feed_.forgetTouches();
+  if (!wasInBackground) Device::onSentToBackground().raise();
 }
 
 void Window::updateScreenSize() {

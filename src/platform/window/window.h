@@ -21,6 +21,9 @@ struct WindowOptions {
   bool fullscreen = false;  // desktop-sized, borderless
   bool vsync = true;
   std::string title = "Grimfield";
+  // A recording (the screenshot runs): losing focus or being minimised
+  // changes nothing, so the frames it records are the ones a seed gives.
+  bool recording = false;
 };
 
 class Window {
@@ -33,7 +36,8 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   // Handles every pending event: input goes to `input` (may be null),
-  // resizes go to engine::Screen, focus and minimise change inBackground().
+  // resizes go to engine::Screen, focus and minimise change inBackground(),
+  // and going into the background raises Device::onSentToBackground().
   void pollEvents(input::Input* input);
   // Waits up to `milliseconds` for an event (used while in the background,
   // so a hidden game does not spin), then handles what came.
@@ -62,6 +66,7 @@ class Window {
   bool focused_ = true;  // until told otherwise: Xvfb with no window manager never gives focus
   bool gles_ = false;
   bool vsync_ = false;
+  bool recording_ = false;
   input::SdlInputFeed feed_;
 };
 

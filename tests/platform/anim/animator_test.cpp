@@ -252,7 +252,7 @@ TEST_P(BadGraphTest, IsRefusedWithFilePathAndReasonAndTheAnimatorStaysIdle) {
 INSTANTIATE_TEST_SUITE_P(
     Graphs, BadGraphTest,
     testing::Values(
-        BadGraphCase{"bad_graph_syntax", "line ", "not valid JSON"},
+        BadGraphCase{"bad_graph_syntax", "/states/1: line ", "not valid JSON"},
         BadGraphCase{"bad_graph_no_states", "/: ", "missing member \"states\""},
         BadGraphCase{"bad_graph_empty_states", "/states: ", "at least one state"},
         BadGraphCase{"bad_graph_unknown_state", "/transitions/0/to: ", "no state named \"Nowhere\""},

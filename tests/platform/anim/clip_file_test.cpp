@@ -31,7 +31,7 @@ TEST_P(BadClipTest, IsRefusedWithFilePathAndReasonAndCannotPlay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clips, BadClipTest,
-    testing::Values(BadClipCase{"bad_clip_syntax", "line ", "not valid JSON"},
+    testing::Values(BadClipCase{"bad_clip_syntax", "/curves/0: line ", "not valid JSON"},
                     BadClipCase{"bad_clip_no_length", "/: ", "missing member \"length\""},
                     BadClipCase{"bad_clip_zero_length", "/length: ", "more than 0 seconds"},
                     BadClipCase{"bad_clip_wrap", "/wrap: ", "\"pingpong\""},

@@ -69,6 +69,7 @@ TEST_F(AudioTest, SamplesReadAsSigned16BitFromEveryFormat) {
     const auto read = engine::audio::readWavSamples(assets_ / clip.path);
     ASSERT_TRUE(read.format.has_value()) << c.name << ": " << read.error;
     EXPECT_EQ(read.samples, c.expected) << c.name;
+    EXPECT_EQ(engine::audio::readWavBytes(wavBytes(c.layout)).samples, c.expected) << c.name << " from its bytes";
   }
   const auto missing = engine::audio::readWavSamples(assets_ / "sounds/none.wav");
   EXPECT_FALSE(missing.format.has_value());

@@ -65,14 +65,18 @@ TEST_F(NavTest, anObstacleKeepsTheAgentRadiusAroundItsFootprint) {
   EXPECT_TRUE(nav().samplePosition({1.6f, 0, 0}, 0.05f));
 }
 
-TEST_F(NavTest, movingTriggerAndAgentCollidersAreNotBaked) {
+TEST_F(NavTest, movingTriggerAgentAndLeftOutCollidersAreNotBaked) {
   ground();
   box("Barrel", {-5, 1, 0}, {2, 2, 2}).addComponent<engine::Rigidbody>();
   box("Zone", {0, 1, 0}, {2, 2, 2}).getComponent<engine::BoxCollider>()->isTrigger = true;
   engine::GameObject& zombie = box("Zombie", {5, 1, 0}, {2, 2, 2});
   zombie.addComponent<NavMeshAgent>();
+  // A rig moved by code: left out with everything under it.
+  engine::GameObject& rig = box("Player", {0, 1, 5}, {2, 2, 2});
+  rig.addComponent<engine::NavMeshModifier>();
+  box("Arm", {0, 1, -5}, {2, 2, 2}).transform().setParent(&rig.transform(), true);
   bake();
-  for (const Vec3 at : {Vec3(-5, 0, 0), Vec3(0, 0, 0), Vec3(5, 0, 0)}) {
+  for (const Vec3 at : {Vec3(-5, 0, 0), Vec3(0, 0, 0), Vec3(5, 0, 0), Vec3(0, 0, 5), Vec3(0, 0, -5)}) {
     const auto p = nav().samplePosition(at, 0.1f);
     ASSERT_TRUE(p) << at.x;
     EXPECT_NEAR(p->y, 0.0f, 0.25f);
@@ -203,7 +207,10 @@ TEST_F(MeshFiles, aDamagedMeshFileIsBakedAgainWithTheReason) {
       {"not ours", [](std::string& b) { b = "hello, this is not a mesh at all"; }, "is not a navigation mesh file"},
       {"cut short", [](std::string& b) { b.resize(b.size() / 2); }, "truncated"},
       {"other version", [](std::string& b) { b[4] = 9; }, "format version 9"},
-      {"scrambled tile", [](std::string& b) { std::fill(b.begin() + 20, b.begin() + 40, 'x'); }, "cannot be used"},
+      {"scrambled tile", [](std::string& b) { std::fill(b.end() - 200, b.end() - 180, 'x'); }, "is damaged"},
+      // Detour reads polygon data unchecked: one changed byte behind an
+      // intact header would reach the crowd.
+      {"one byte of the polygons", [](std::string& b) { b[b.size() / 2] ^= 0x5a; }, "is damaged"},
   };
   for (const Damage& d : damages) {
     saveArena();

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "platform/input/joystick.h"
 #include "platform/log/log.h"
@@ -58,15 +59,15 @@ class GlRendererTest : public test::WorldTest {
   }
 
   Image draw() {
-    auto& gl = test::GlContext::get();
-    gl.renderer->render(world);
-    return gl.renderer->readFrame();
+    renderer->render(world);
+    return renderer->readFrame();
   }
 
   static int w() { return engine::Screen::width(); }
   static int h() { return engine::Screen::height(); }
 
   engine::Camera* camera = nullptr;
+  std::unique_ptr<engine::GlRenderer> renderer = test::GlContext::freshRenderer();
 };
 
 TEST_F(GlRendererTest, AnUnlitMeshShowsItsMaterialColourOverTheBackground) {
@@ -102,6 +103,33 @@ TEST_F(GlRendererTest, FogTurnsFarMeshesIntoTheFogColour) {
   EXPECT_TRUE(near(draw().at(w() / 2, h() / 2), {0, 255, 0}));
   settings.fog = false;
   EXPECT_TRUE(near(draw().at(w() / 2, h() / 2), {255, 0, 0}));
+}
+
+// Where the panorama's two edges meet (behind the start view) no column
+// stands out from its neighbours.
+TEST_F(GlRendererTest, TheSkyPanoramaWrapsAroundWithoutASeam) {
+  REQUIRE_GL();
+  auto& settings = world.createObject("Settings").addComponent<engine::RenderSettings>();
+  settings.skyTexture = "textures/sky.png";
+  struct View {
+    float pitch, yaw;  // degrees: looking up, with the wrap near the middle
+  } views[] = {{-10, 180.13f}, {-30, 179.71f}, {-60, 180.37f}};
+  for (const View& v : views) {
+    const float pitch = v.pitch;
+    camera->transform().setEulerAngles({v.pitch, v.yaw, 0});
+    step();
+    const Image frame = draw();
+    const int y = h() / 3;
+    int worst = 0, worstX = 0;
+    for (int x = 1; x + 1 < w(); ++x) {
+      const auto l = frame.at(x - 1, y), m = frame.at(x, y), r = frame.at(x + 1, y);
+      for (auto [a, b, c] : {std::tuple{l.r, m.r, r.r}, std::tuple{l.g, m.g, r.g}, std::tuple{l.b, m.b, r.b}}) {
+        const int off = std::abs(2 * int(b) - int(a) - int(c)) / 2;
+        if (off > worst) worst = off, worstX = x;
+      }
+    }
+    EXPECT_LE(worst, 6) << "pitch " << pitch << ": the column at x " << worstX << " stands out";
+  }
 }
 
 TEST_F(GlRendererTest, AdditiveMaterialsAddToWhatIsBehindThem) {
@@ -166,7 +194,7 @@ TEST_F(GlRendererTest, GuiQuadsAndTintedSpritesKeepTheirExactColour) {
   const Image frame = draw();
   EXPECT_TRUE(near(frame.at(10, 10), {255, 0, 255}, 0)) << "GUI y runs down from the top of the frame";
   EXPECT_TRUE(near(frame.at(10, 40), {0, 0, 255}, 0));
-  EXPECT_TRUE(near(frame.at(132, 132), {0, 255, 0}, 0)) << "the crosshair's centre takes the tint as it is";
+  EXPECT_TRUE(near(frame.at(143, 132), {0, 255, 0}, 0)) << "the crosshair's ring takes the tint as it is";
 }
 
 struct FillCase {
@@ -285,25 +313,28 @@ TEST_F(GlRendererTest, EnabledJoysticksDrawTheirRingAndKnobUnderTheGuiList) {
   EXPECT_TRUE(near(draw().at(static_cast<int>(v.knob.x) + 8, static_cast<int>(v.knob.y)), {0, 0, 255}, 0));
 }
 
-TEST_F(GlRendererTest, TheOverlayTextSitsOverEverythingAtTheTopLeftUntilCleared) {
+TEST_F(GlRendererTest, TheOverlayTextSitsOverEverythingOnTheLeftEdgeUntilCleared) {
   REQUIRE_GL();
-  auto& renderer = *test::GlContext::get().renderer;
   const auto drawn = [&] {
     step();
     engine::GUI::drawQuad(0, 0, static_cast<float>(w()), static_cast<float>(h()), {1, 1, 1, 1});
     return draw();
   };
-  renderer.setOverlayText("60.0 fps  16.67 ms/frame\nlogic 1.00  physics 0.50  render 5.00 ms");
+  renderer->setOverlayText("60.0 fps  16.67 ms/frame\nlogic 1.00  physics 0.50  render 5.00 ms");
   const Image with = drawn();
-  renderer.setOverlayText("");
+  const auto box = renderer->overlayBox();
+  EXPECT_LT(box.x, 20);
+  EXPECT_NEAR(box.y, h() / 3.0f, 1) << "a third of the way down";
+  renderer->setOverlayText("");
   const Image without = drawn();
-  EXPECT_LT(with.at(6, 6).r, 160) << "a dark box behind the figures, over the GUI";
+  const int cornerX = static_cast<int>(box.x) + 2, cornerY = static_cast<int>(box.y) + 2;
+  EXPECT_LT(with.at(cornerX, cornerY).r, 160) << "a dark box behind the figures, over the GUI";
   int yellow = 0;  // glyph pixels: the figures' pale yellow, partly covered at the edges
-  for (int y = 0; y < 60; ++y)
-    for (int x = 0; x < 340; ++x)
+  for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y)
+    for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x)
       if (const auto p = with.at(x, y); p.r > 200 && p.g > 200 && p.b < 170) ++yellow;
   EXPECT_GT(yellow, 100) << "the figures in their yellow";
-  EXPECT_TRUE(near(without.at(6, 6), {255, 255, 255}, 0));
+  EXPECT_TRUE(near(without.at(cornerX, cornerY), {255, 255, 255}, 0));
 }
 
 TEST_F(GlRendererTest, SteadyFramesDrawWithoutAllocating) {
@@ -316,7 +347,7 @@ TEST_F(GlRendererTest, SteadyFramesDrawWithoutAllocating) {
     engine::GUI::drawText(10, 10, 400, 50, "Kills 3 of 10, a steady line", {.size = 28});
     engine::GUI::drawText(10, 60, 400, 50, "A font the game lacks", {.font = "fonts/not_there.ttf", .size = 20});
     engine::GUI::drawTexture(10, 60, 64, 64, "sprites/fire.png", {1, 1, 1, 1}, {engine::GUI::FillMethod::Radial360, 0.6f});
-    test::GlContext::get().renderer->render(world);
+    renderer->render(world);
   };
   for (int i = 0; i < 3; ++i) {
     step();

@@ -78,7 +78,7 @@ TEST_F(MeshFileTest, RefusesBadFilesSayingWhatIsWrong) {
     EXPECT_NE(r.error.find(file.string()), std::string::npos) << "names the file";
     EXPECT_TRUE(r.mesh.vertices.empty());
   }
-  EXPECT_NE(readMeshFile(file.string() + ".missing").error.find("cannot be opened"), std::string::npos);
+  EXPECT_NE(readMeshFile(file.string() + ".missing").error.find("cannot be read"), std::string::npos);
 }
 
 TEST(MeshData, EveryMeshOfTheGameReads) {

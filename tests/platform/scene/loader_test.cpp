@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/anim.h"
+#include "platform/ui/after_delay.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -20,6 +22,12 @@ using Calls = std::vector<std::string>;
 
 class Loader : public test::WorldTest {
  protected:
+  Loader() {
+    // Components whose scene data names operations and assets.
+    engine::ComponentRegistry::global().add<engine::ui::AfterDelay>();
+    engine::ComponentRegistry::global().add<engine::ClipPlayer>();
+    engine::ComponentRegistry::global().add<engine::Animator>();
+  }
   static std::string sceneFile(std::string_view name) {
     return GRIMFIELD_TEST_DATA "/assets/scenes/" + std::string(name) + ".json";
   }
@@ -138,6 +146,20 @@ const BadFile kBadFiles[] = {
     {"bad_cycle_template",
      {": /objects/1/template: template \"Chicken\" cannot be used: ", "Egg.json: /children/0/template: ",
       "template \"Egg\" contains itself"}},
+    // whole numbers that do not fit their field are refused, not cut down
+    {"bad_layer_too_large",
+     {": /objects/0/layer: expected a whole number from -2147483648 to 2147483647, got 4294967296"}},
+    {"bad_count_too_large",
+     {": /objects/0/components/0/count: expected a whole number from -2147483648 to 2147483647, got 4294967297"}},
+    {"bad_speed_beyond_float", {": /objects/0/components/0/speed: expected a number within a float's range"}},
+    // names written in scene data resolve when the file is read
+    {"bad_binding_operation", {": /objects/1/components/0/onElapsed/1/operation: Probe has no operation \"Pnig\""}},
+    {"bad_binding_component",
+     {": /objects/1/components/0/onElapsed/0/component: object \"Early\" has no component \"Probe2\""}},
+    {"bad_binding_target", {": /objects/0/components/0/onElapsed/0/target: a click binding needs a target object"}},
+    {"bad_clip_reference", {": /objects/0/components/0/clips/1: clip \"riase\" cannot be used: ", "riase.json"}},
+    {"bad_graph_reference",
+     {": /objects/0/components/0/graph: animator graph \"bad_graph_syntax\" cannot be used: ", "not valid JSON"}},
 };
 
 enum class Mode { Now, Async };

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "support/world_fixture.h"
 
@@ -54,6 +55,39 @@ TEST_F(WindowTest, LosingFocusOrBeingMinimisedHoldsTheGameAndLetsGoOfTheKeys) {
     push(c.back);
     EXPECT_FALSE(window->inBackground());
   }
+}
+
+TEST_F(WindowTest, GoingIntoTheBackgroundTellsTheGameOncePerGoingAway) {
+  int told = 0;
+  engine::Device::onSentToBackground().add(this, [&] { ++told; });
+  push(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_EQ(told, 1);
+  push(SDL_WINDOWEVENT_MINIMIZED);
+  EXPECT_EQ(told, 1) << "already away";
+  push(SDL_WINDOWEVENT_RESTORED);
+  push(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_EQ(told, 1);
+  push(SDL_WINDOWEVENT_MINIMIZED);
+  EXPECT_EQ(told, 2);
+  push(SDL_WINDOWEVENT_RESTORED);
+  engine::Device::onSentToBackground().remove(this);
+}
+
+TEST_F(WindowTest, ARecordingWindowStaysInTheForegroundWhateverTheWindowSystemSays) {
+  window.reset();
+  engine::WindowOptions options{320, 180, false, false, "test"};
+  options.recording = true;
+  window = engine::Window::open(options);
+  ASSERT_TRUE(window);
+  window->pollEvents(&input);
+  int told = 0;
+  engine::Device::onSentToBackground().add(this, [&] { ++told; });
+  for (Uint8 away : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+    push(away);
+    EXPECT_FALSE(window->inBackground());
+  }
+  EXPECT_EQ(told, 0);
+  engine::Device::onSentToBackground().remove(this);
 }
 
 TEST_F(WindowTest, ClosingTheWindowAsksTheLoopToEnd) {

@@ -1,0 +1,47 @@
+#include "menus/stage/stage_weapons.h"
+
+#include "platform/scene/game_object.h"
+#include "platform/scene/reflect.h"
+#include "platform/store/prefs.h"
+
+ENGINE_REFLECT_RECORD(StageWeapon) {
+  r.field("name", &StageWeapon::name);
+  r.field("ownedKey", &StageWeapon::ownedKey);
+  r.field("shotInterval", &StageWeapon::shotInterval);
+  r.field("magazineSize", &StageWeapon::magazineSize);
+  r.field("reloadTime", &StageWeapon::reloadTime);
+}
+
+ENGINE_REFLECT(StageWeapons) {
+  r.field("launcher", &StageWeapons::launcher);
+  r.field("label", &StageWeapons::label);
+  r.field("weapons", &StageWeapons::weapons);
+  r.op("nextWeapon", &StageWeapons::nextWeapon);
+}
+
+void StageWeapons::Start() {
+  carried_.clear();
+  for (const StageWeapon& weapon : weapons)
+    if (weapon.ownedKey.empty() || engine::Prefs::getInt(weapon.ownedKey, 0) > 0) carried_.push_back(weapon);
+  if (carried_.size() < 2) {
+    gameObject().setActive(false);
+    return;
+  }
+  take(0);
+}
+
+void StageWeapons::nextWeapon() {
+  if (carried_.size() < 2) return;
+  take((current_ + 1) % static_cast<int>(carried_.size()));
+}
+
+void StageWeapons::take(int index) {
+  current_ = index;
+  const StageWeapon& weapon = carried_[static_cast<std::size_t>(index)];
+  if (label) label->text = weapon.name;
+  if (!launcher) return;
+  launcher->shotInterval = weapon.shotInterval;
+  launcher->magazineSize = weapon.magazineSize;
+  launcher->reloadTime = weapon.reloadTime;
+  launcher->Reload();  // a new weapon comes with its own magazine
+}

@@ -1,0 +1,59 @@
+// Images from bytes: a good PNG reads back; damaged or oversized ones are
+// refused with their name and reason before anything is decoded.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/render/image_file.h"
+
+namespace {
+
+using engine::render::Image;
+
+std::vector<std::uint8_t> pngOf(int width, int height) {
+  Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height) * 4, 200)};
+  const auto file = std::filesystem::temp_directory_path() / ("grimfield-image-" + std::to_string(::getpid()) + ".png");
+  EXPECT_EQ(engine::render::writePng(file, image), "");
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::filesystem::remove(file);
+  return bytes;
+}
+
+TEST(ImageBytes, AGoodPngReadsBack) {
+  const auto read = engine::render::readImageBytes(pngOf(3, 2), "small.png");
+  EXPECT_EQ(read.error, "");
+  EXPECT_EQ(read.image.width, 3);
+  EXPECT_EQ(read.image.height, 2);
+  EXPECT_EQ(read.image.at(2, 1).r, 200);
+}
+
+TEST(ImageBytes, DamagedOrOversizedImagesAreRefusedWithNameAndReason) {
+  std::vector<std::uint8_t> cut = pngOf(16, 16);
+  cut.resize(cut.size() / 2);
+  const struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* says;
+  } cases[] = {
+      {"empty.png", {}, "cannot be read"},
+      {"text.png", {'h', 'e', 'l', 'l', 'o'}, "cannot be read"},
+      {"cut.png", cut, "cannot be read"},
+      {"wide.png", pngOf(engine::render::kMaxImageSide + 1, 1), "larger than 8192 pixels a side"},
+  };
+  for (const Case& c : cases) {
+    const auto read = engine::render::readImageBytes(c.bytes, c.name);
+    EXPECT_TRUE(read.image.empty()) << c.name;
+    EXPECT_TRUE(read.error.starts_with(std::string("image ") + c.name + " cannot be read: ")) << read.error;
+    EXPECT_NE(read.error.find(c.says), std::string::npos) << read.error;
+  }
+}
+
+}  // namespace
