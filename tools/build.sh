@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Configures and builds the game, its tests and benchmarks in build/.
+# Configures and builds the game, its tests and benchmarks: in build/, or
+# with --sanitize in build-asan/ with address and undefined-behaviour checks.
+# GRIMFIELD_WERROR=ON in the environment turns warnings into errors (CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+dir=build
+kind=()
+if [ "${1:-}" = --sanitize ]; then
+  dir=build-asan
+  kind=(-DGRIMFIELD_SANITIZE=address,undefined)
+fi
+options=(-DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${kind[@]}")
+[ -n "${GRIMFIELD_WERROR:-}" ] && options+=(-DGRIMFIELD_WERROR="$GRIMFIELD_WERROR")
+command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
-[ -f build/CMakeCache.txt ] || cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
-cmake --build build --parallel "$(nproc)"
+[ -f "$dir/CMakeCache.txt" ] && generator=()  # the generator is fixed once the tree is configured
+cmake -S . -B "$dir" "${generator[@]}" "${options[@]}" >/dev/null
+cmake --build "$dir" --parallel "$(nproc)"

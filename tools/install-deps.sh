@@ -15,6 +15,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   fonts-dejavu-core fonts-noto-cjk
   python3  # tools/check_layers.py
+  clang-14 libclang-rt-14-dev time
 )
 
 sudo_if_needed() {

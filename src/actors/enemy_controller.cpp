@@ -41,12 +41,12 @@ template <class Band> engine::GameObject* ZombieController<Band>::target() { ret
 template <class Band> engine::GameObject* ZombieController<Band>::player() { return findCached(player_, "Player_Controller"); }
 
 template <class Band> engine::NavMeshAgent* ZombieController<Band>::agent() {
-  if (!agent_) agent_ = engine::Ref<engine::NavMeshAgent>(gameObject().getComponent<engine::NavMeshAgent>());
+  if (!agent_) agent_ = engine::Ref<engine::NavMeshAgent>(gameObject().template getComponent<engine::NavMeshAgent>());
   return agent_.get();
 }
 
 template <class Band> void ZombieController<Band>::Awake() {
-  ref_anim = engine::Ref<engine::ClipPlayer>(gameObject().getComponent<engine::ClipPlayer>());
+  ref_anim = engine::Ref<engine::ClipPlayer>(gameObject().template getComponent<engine::ClipPlayer>());
 }
 
 template <class Band> void ZombieController<Band>::Start() {
@@ -155,7 +155,7 @@ template <class Band> void ZombieController<Band>::canEnemyDie() {
   if (!isAlive) return;
   isAlive = false;
   engine::World& world = this->world();
-  if (auto* body = gameObject().getComponent<engine::Rigidbody>()) world.destroy(*body);
+  if (auto* body = gameObject().template getComponent<engine::Rigidbody>()) world.destroy(*body);
   if (engine::NavMeshAgent* a = agent()) {
     a->acceleration = 200;
     a->speed = 0;

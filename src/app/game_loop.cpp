@@ -128,6 +128,7 @@ int runGame(const Options& options) {
   int status = 0;
   {
     engine::World world;
+    engine::log::info("assets from ", world.assetsDir().string());
     world.addHook(engine::FrameHook::StoreCommit, [] { engine::Prefs::commit(); });
     world.addHook(engine::FrameHook::GameServicesUpdate, [&world, &gameServices] {
       if (gameServices) gameServices->update(world.clock().realtimeSinceStartup());

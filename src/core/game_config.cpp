@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/install_paths.h"
 #include "platform/core/json_number.h"
 #include "platform/core/json_parse.h"
 #include "platform/log/log.h"
@@ -15,7 +16,7 @@ namespace {
 
 std::filesystem::path configFile(std::string_view name) {
   const engine::World* world = engine::World::current();
-  const std::filesystem::path assets = world ? world->assetsDir() : std::filesystem::path(GRIMFIELD_ASSETS_DIR);
+  const std::filesystem::path assets = world ? world->assetsDir() : engine::defaultAssetsDir();
   return assets / "config" / (std::string(name) + ".json");
 }
 

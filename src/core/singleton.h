@@ -21,16 +21,18 @@ class SingletonManager {
 template <class T>
 class Singleton : public engine::Component {
  public:
-  static inline engine::Ref<T> _instance;
+  // Held as the base: while this constructor runs the T around it does not
+  // exist yet, so the cast to T waits until Instance() is asked.
+  static inline engine::Ref<Singleton> _instance;
 
-  Singleton() { _instance = engine::Ref<T>(static_cast<T*>(this)); }
+  Singleton() { _instance = engine::Ref<Singleton>(this); }
 
   static T& Instance() {
     if (!_instance) SingletonManager::gameobject().template addComponent<T>();
-    return *_instance;
+    return static_cast<T&>(*_instance);
   }
 
-  static void Instantiate() { _instance = engine::Ref<T>(&Instance()); }
+  static void Instantiate() { _instance = engine::Ref<Singleton>(&Instance()); }
 
   // Runs `routine` on this component, then `action` (when given).
   void ExcecuteAfterCoroutine(engine::Routine routine, std::function<void()> action) {

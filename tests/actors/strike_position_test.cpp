@@ -54,8 +54,9 @@ TEST(StrikePlaces, aStrikersPlaceShowsItsTopAtEveryZoomAndKeepsOutOfTheCamera) {
         EXPECT_GE(flatDistance(place, kEye), StrikeView::kClearance - 1e-4f);
         EXPECT_LE(flatDistance(place, kEye), StrikeView::kFarthest + 1.0f) << "a strike from there still lands";
         // Its top shows, unless even the farthest place cannot show it.
-        if (view.distanceFor(top) < StrikeView::kFarthest)
+        if (view.distanceFor(top) < StrikeView::kFarthest) {
           EXPECT_TRUE(inLevelView(view, {place.x, top - 0.05f, place.z}));
+        }
       }
     }
   }

@@ -206,6 +206,16 @@ TEST(Executable, AScreenshotTheRunEndsBeforeFailsTheRun) {
   fs::remove_all(dir);
 }
 
+TEST(Executable, WithNoDisplayAndNoDriverAskedForTheGameSaysSoAndFails) {
+  const fs::path dir = freshDir("no-display");
+  // env -u clears what would give SDL a display or name a driver.
+  const RunResult run = runGrimfield("--scene GamePlay --frames 5 --data-dir " + dir.string(),
+                                     "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("there is no display"), std::string::npos) << run.output;
+  fs::remove_all(dir);
+}
+
 TEST(Executable, AutoplayFromTheStageMenuPlaysStageOneLevelAfterLevelAndSumsUp) {
   const fs::path dir = freshDir("stage-flow");
   const RunResult run = runGrimfield("--headless --autoplay --scene Menu --seed 7 --seconds 150 --data-dir " + dir.string());

@@ -187,7 +187,9 @@ TEST_F(HudSceneTest, TheTutorialSpeaksOfTheSticksOnlyWhileTheyShow) {
     bool sticksHinted = false;
     for (engine::ui::Text* t : object("Canvas").getComponentsInChildren<engine::ui::Text>())
       sticksHinted |= t->text.find("stick") != std::string::npos;
-    if (sticksHinted) EXPECT_TRUE(sticksUp()) << "frame " << i;
+    if (sticksHinted) {
+      EXPECT_TRUE(sticksUp()) << "frame " << i;
+    }
     hinted |= sticksHinted;
   }
   EXPECT_TRUE(hinted) << "the sticks' hint shows once they are up";

@@ -22,7 +22,7 @@ class HttpServer {
   struct Route {
     int status = 200;
     std::string body;
-    std::string extraHeaders;  // "Location: ...\r\n"
+    std::string extraHeaders{};  // "Location: ...\r\n"; "{}": designated initializers may leave it out
     bool hang = false;
   };
 

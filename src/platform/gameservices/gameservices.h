@@ -29,8 +29,8 @@ struct AchievementInfo {
 struct Settings {
   double signInSeconds = 1.0;  // real time from the request to the answer
   bool signInFails = false;    // for trying the game signed out
-  std::vector<AchievementInfo> achievements;
-  std::vector<std::string> leaderboards;  // known board identifiers
+  std::vector<AchievementInfo> achievements{};  // "{}": designated initializers may leave it out
+  std::vector<std::string> leaderboards{};  // known board identifiers
 };
 
 using Done = std::function<void(bool ok)>;

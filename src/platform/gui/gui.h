@@ -31,10 +31,12 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 // has the same order).
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
+// Members without a default value say "{}" so that designated initializers
+// may leave them out without a missing-initializer warning.
 struct DrawCommand {
   enum class Kind { Texture, Quad, Text } kind = Kind::Texture;
   float x = 0, y = 0, width = 0, height = 0;  // GUI pixels
-  std::string texture;                       // Texture: asset path; otherwise empty
+  std::string texture{};                     // Texture: asset path; otherwise empty
   Color color{1, 1, 1, 1};                   // Texture: tint; Quad: fill; Text: colour
   // Texture: the part that shows.
   FillMethod fillMethod = FillMethod::Horizontal;
@@ -43,8 +45,8 @@ struct DrawCommand {
   bool fillClockwise = true;
   // Text: UTF-8 as it comes; font is an asset path, empty for the default
   // face of the current language; size in GUI pixels.
-  std::string text;
-  std::string font;
+  std::string text{};
+  std::string font{};
   float fontSize = 0;
   TextAnchor anchor = TextAnchor::UpperLeft;
 };
@@ -57,7 +59,7 @@ struct Fill {
 };
 
 struct TextStyle {
-  std::string_view font;  // empty: the current language's default face
+  std::string_view font{};  // empty: the current language's default face
   float size = 24;        // GUI pixels
   TextAnchor anchor = TextAnchor::UpperLeft;
   Color color{1, 1, 1, 1};

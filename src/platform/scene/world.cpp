@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/install_paths.h"
 #include "platform/log/log.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
@@ -50,7 +51,7 @@ void buildPendingScene(PendingScene& pending, TemplateLibrary& templates) {
 
 World::World(WorldOptions options)
     : options_(std::move(options)),
-      assetsDir_(options_.assetsDir.empty() ? std::filesystem::path(GRIMFIELD_ASSETS_DIR) : options_.assetsDir),
+      assetsDir_(options_.assetsDir.empty() ? std::filesystem::path(defaultAssetsDir()) : options_.assetsDir),
       templates_(assetsDir_) {
   previous_ = g_current;
   g_current = this;

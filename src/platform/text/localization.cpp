@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/install_paths.h"
 #include "platform/core/json_parse.h"
 #include "platform/log/log.h"
 
@@ -62,7 +63,7 @@ std::optional<Table> readTable(const std::filesystem::path& file) {
 }
 
 void ensureLoaded() {
-  if (!state().loaded) Localization::load(std::filesystem::path(GRIMFIELD_ASSETS_DIR) / "text");
+  if (!state().loaded) Localization::load(defaultAssetsDir() / "text");
 }
 
 const std::string* find(std::string_view language, std::string_view key) {

@@ -39,7 +39,8 @@ class Localization {
   // file is refused with an error naming the file (and the position and
   // reason for bad JSON): that language then has no table and its lookups
   // fall back to English. Returns true when every table loaded.
-  // Without a call, the first lookup loads GRIMFIELD_ASSETS_DIR "/text".
+  // Without a call, the first lookup loads the "text" folder of
+  // defaultAssetsDir().
   static bool load(const std::filesystem::path& textDir);
 
   // Selects one of languages(); any other code warns (once per code) and

@@ -2,6 +2,18 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GRIMFIELD_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GRIMFIELD_ASAN 1
+#endif
+#endif
+#ifdef GRIMFIELD_ASAN
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include "platform/device/device.h"
 #include "platform/log/log.h"
 #include "platform/device/screen.h"
@@ -37,6 +49,21 @@ Uint32 windowFlags(const WindowOptions& options) {
   return flags;
 }
 
+// SDL falls back to a driver that shows nothing when it finds no display.
+// Asked for by name (SDL_VIDEODRIVER) that is wanted, for tests and
+// screenshots; picked by SDL on its own it would run a game nobody sees.
+bool showsNothing(const char* driver) {
+  return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+bool refuseUnseenWindow() {
+  if (!showsNothing(SDL_GetCurrentVideoDriver()) || SDL_getenv("SDL_VIDEODRIVER")) return false;
+  log::error("no window: there is no display (neither X11 nor Wayland answered); run with --headless, under ",
+             "xvfb-run, or with SDL_VIDEODRIVER=offscreen");
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+  return true;
+}
+
 bool initVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -46,8 +73,26 @@ bool initVideo() {
                "xvfb-run, or with SDL_VIDEODRIVER=offscreen");
     return false;
   }
-  return true;
+  return !refuseUnseenWindow();
 }
+
+#ifdef GRIMFIELD_ASAN
+// The GL libraries SDL and Mesa load keep some blocks to the end and are
+// unloaded when the video closes; the leak check then finds blocks of an
+// unknown module, which no suppression can name. Kept loaded (every library
+// loaded by now: those among them), their blocks stay reachable from their
+// own globals. Sanitizer builds only.
+void keepGlDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void keepGlDriversLoaded() {}
+#endif
 
 }  // namespace
 
@@ -72,6 +117,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     return nullptr;
   }
   w->recording_ = options.recording;
+  keepGlDriversLoaded();
   w->vsync_ = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
   if (options.vsync && !w->vsync_) log::info("vsync is not available here (", SDL_GetError(), "): frames are paced by the loop");
   w->updateScreenSize();

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "menus/screens/base_ui.h"
 #include "menus/screens/loading_scene.h"
 #include "platform/log/log.h"
@@ -17,17 +20,21 @@ class LoadingTest : public GameTest {
   LoadingTest() {
     engine::log::clearCaptured();
     battle = &make("Battle");
+    makeScreen();
+  }
+
+  void makeScreen() {
     screen = &make("LoadingScreen");
     screen->setActive(false);
     loader = &screen->addComponent<loadingScene>();
-    bar = &make("Bar", screen).addComponent<engine::ui::Image>();
+    bar = engine::Ref<engine::ui::Image>(make("Bar", screen).addComponent<engine::ui::Image>());
     loader->ref_Loadig_Bar = engine::Ref<engine::GameObject>(&bar->gameObject());
   }
 
   engine::GameObject* battle = nullptr;
   engine::GameObject* screen = nullptr;
   loadingScene* loader = nullptr;
-  engine::ui::Image* bar = nullptr;
+  engine::Ref<engine::ui::Image> bar;  // goes with its scene when the load swaps it out
 };
 
 TEST_F(LoadingTest, TwoSecondsAfterShowingItLoadsItsSceneAndTheBarFollows) {
@@ -44,18 +51,19 @@ TEST_F(LoadingTest, TwoSecondsAfterShowingItLoadsItsSceneAndTheBarFollows) {
     screen->setActive(true);
     run(1.9);
     EXPECT_FALSE(loader->canLoad);
-    while (!loader->canLoad && world.clock().realtimeSinceStartup() < 10) frame();
-    ASSERT_TRUE(loader->canLoad);
-    frame();  // the load's first stage: the bar moves, the scene is not swapped yet
-    EXPECT_GT(bar->fillAmount(), 0);
-    EXPECT_LT(bar->fillAmount(), 1);
-    run(0.1);
-    ASSERT_EQ(world.activeScene().name(), "Splash");
-    screen = &make("LoadingScreen");  // a fresh battle for the next case
-    screen->setActive(false);
-    loader = &screen->addComponent<loadingScene>();
-    bar = &make("Bar", screen).addComponent<engine::ui::Image>();
-    loader->ref_Loadig_Bar = engine::Ref<engine::GameObject>(&bar->gameObject());
+    EXPECT_EQ(bar->fillAmount(), 0);
+    // The bar frame by frame, for as long as its scene lives.
+    std::vector<float> fills;
+    for (int frames = 0; frames < 50 && bar; ++frames) {
+      frame();
+      if (bar) fills.push_back(bar->fillAmount());
+    }
+    ASSERT_FALSE(bar) << "the load swaps the scene out within a second";
+    EXPECT_EQ(world.activeScene().name(), "Splash");
+    EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
+    EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [](float f) { return f > 0 && f < 1; }))
+        << "the bar shows the load part done before the swap";
+    makeScreen();  // a fresh battle for the next case
   }
 }
 

@@ -37,25 +37,33 @@ TEST_F(StoreTest, AFreshInstallShowsNoArmourAndOneKit) {
 }
 
 TEST_F(StoreTest, SetOperationsAddOnlyPositiveAmountsAndRefreshTheCounters) {
+  // Plain functions rather than member pointers: under gcc 12's vptr check
+  // the call through a member pointer here read a null object, a fault of
+  // the instrumented code, not of the store.
+  using Set = void (*)(Store_Inventroy&, int);
+  using Get = int (*)(const Store_Inventroy&);
+  const Set addGold = [](Store_Inventroy& s, int n) { s.Set_Total_Gold(n); };
+  const Set consumeGold = [](Store_Inventroy& s, int n) { s.Consume_Total_Gold(n); };
+  const Get gold = [](const Store_Inventroy& s) { return s.Get_Total_Gold(); };
   struct Case {
-    void (Store_Inventroy::*set)(int);
-    int (Store_Inventroy::*get)() const;
+    Set set;
+    Get get;
     int start, amount, after;
   } cases[] = {
-      {&Store_Inventroy::Set_Total_Gold, &Store_Inventroy::Get_Total_Gold, 10, 5, 15},
-      {&Store_Inventroy::Set_Total_Gold, &Store_Inventroy::Get_Total_Gold, 10, -5, 10},
-      {&Store_Inventroy::Set_Total_Gems, &Store_Inventroy::Get_Total_Gems, 0, 3, 3},
-      {&Store_Inventroy::Set_Armor, &Store_Inventroy::Get_Armor, 2, 0, 2},
-      {&Store_Inventroy::Set_Madikit, &Store_Inventroy::Get_Madikit, 1, 2, 3},
-      {&Store_Inventroy::Consume_Total_Gold, &Store_Inventroy::Get_Total_Gold, 10, 15, -5},  // no floor
-      {&Store_Inventroy::Consume_Total_Gold, &Store_Inventroy::Get_Total_Gold, 10, -4, 10},
+      {addGold, gold, 10, 5, 15},
+      {addGold, gold, 10, -5, 10},
+      {[](Store_Inventroy& s, int n) { s.Set_Total_Gems(n); }, [](const Store_Inventroy& s) { return s.Get_Total_Gems(); }, 0, 3, 3},
+      {[](Store_Inventroy& s, int n) { s.Set_Armor(n); }, [](const Store_Inventroy& s) { return s.Get_Armor(); }, 2, 0, 2},
+      {[](Store_Inventroy& s, int n) { s.Set_Madikit(n); }, [](const Store_Inventroy& s) { return s.Get_Madikit(); }, 1, 2, 3},
+      {consumeGold, gold, 10, 15, -5},  // no floor
+      {consumeGold, gold, 10, -4, 10},
   };
   ActionHandler::ref_UpdateUI.add(this, [this] { ++refreshes; });
   for (const Case& c : cases) {
     for (const char* key : {"Gold", "Gems", "Armor", "Madikit"}) engine::Prefs::setInt(key, c.start);
     refreshes = 0;
-    (store->*c.set)(c.amount);
-    EXPECT_EQ((store->*c.get)(), c.after) << c.start << " and " << c.amount;
+    c.set(*store, c.amount);
+    EXPECT_EQ(c.get(*store), c.after) << c.start << " and " << c.amount;
     EXPECT_EQ(refreshes, 1) << "the top bar is told";
   }
   EXPECT_EQ(armor->text, "10");
