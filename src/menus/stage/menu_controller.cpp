@@ -386,7 +386,8 @@ engine::Routine MenuController::callTheScene() {
   setActive(levelsPanel, false);
   setActive(menuPanel, false);
   const auto load = world().loadSceneAsync(levelToLoad);
-  co_await engine::WaitUntil([load] { return load->isDone() || load->failed(); });
+  // Polled: this routine ends inside the swap the load makes (see WaitUntil).
+  while (!load->isDone() && !load->failed()) co_await engine::NextFrame{};
   if (load->failed()) engine::log::error("MenuController: cannot load \"", levelToLoad, "\": ", load->error());
 }
 

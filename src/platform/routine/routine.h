@@ -145,6 +145,12 @@ struct WaitForSecondsRealtime {
 };
 
 // Checked once per frame, from the next frame on.
+//
+// Trap: g++ 12 releases the temporaries of a co_await twice when the
+// routine is destroyed while it waits there (its object ends, its scene
+// unloads). A condition that owns something (a lambda holding a
+// shared_ptr) is then released twice. Capture only plain pointers or
+// references here, or poll with `while (!done) co_await NextFrame{};`.
 struct WaitUntil {
   explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   std::function<bool()> condition;
