@@ -288,8 +288,10 @@ TEST(Executable, ASecondCopyOnTheSameDataDirIsRefusedUntilTheFirstEndsEvenByAKil
     SCOPED_TRACE(stopSignal == SIGTERM ? "first copy stopped" : "first copy killed");
     BackgroundGame first(dir);
     ASSERT_TRUE(first.holdsTheLock(dir));
+    // The lock comes before the log: on a slow machine the log may not be there yet.
     const fs::path firstLog = dir / "grimfield.log";
-    const std::uintmax_t firstLogSize = fs::file_size(firstLog);
+    auto logSize = [&] { return fs::exists(firstLog) ? fs::file_size(firstLog) : std::uintmax_t{0}; };
+    const std::uintmax_t firstLogSize = logSize();
 
     const RunResult second = runGrimfield("--headless --frames 3 --data-dir " + dir.string());
     EXPECT_EQ(second.status, 1) << second.output;
@@ -297,7 +299,7 @@ TEST(Executable, ASecondCopyOnTheSameDataDirIsRefusedUntilTheFirstEndsEvenByAKil
                                  ") is already using the data directory " + dir.string()),
               std::string::npos)
         << second.output;
-    EXPECT_GE(fs::file_size(firstLog), firstLogSize) << "the refused copy moved the first copy's log";
+    EXPECT_GE(logSize(), firstLogSize) << "the refused copy moved the first copy's log";
     EXPECT_EQ(second.output.find("scene \""), std::string::npos) << "the refused copy ran: " << second.output;
 
     first.stop(stopSignal);
