@@ -7,14 +7,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fuzz::FuzzAssets assets({"clips", "animators"});
-  static engine::World* world = [] {
-    fuzz::quietLog();
-    return new engine::World(engine::WorldOptions{.assetsDir = assets.dir()});
-  }();
+  static engine::World& world = fuzz::worldOver(assets);
   if (size == 0) return 0;
   const bool graph = data[0] & 1;
   assets.write(graph ? "animators/Fuzz.json" : "clips/Fuzz.json", data + 1, size - 1);
-  engine::AnimationAssets animation(*world);  // fresh: nothing cached
+  engine::AnimationAssets animation(world);  // fresh: nothing cached
   if (graph) animation.graph("Fuzz");
   else animation.clip("Fuzz");
   return 0;

@@ -8,6 +8,7 @@
 
 #include "platform/core/install_paths.h"
 #include "platform/log/log.h"
+#include "platform/scene/world.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +46,14 @@ fs::path FuzzAssets::write(std::string_view relative, const std::uint8_t* data, 
 void quietLog() {
   engine::log::setQuiet(true);
   engine::log::setLevel(engine::log::Level::Error);
+}
+
+engine::World& worldOver(const FuzzAssets& assets) {
+  static engine::World* world = [&assets] {
+    quietLog();
+    return new engine::World(engine::WorldOptions{.assetsDir = assets.dir()});
+  }();
+  return *world;
 }
 
 }  // namespace fuzz

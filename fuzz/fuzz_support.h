@@ -9,6 +9,10 @@
 #include <initializer_list>
 #include <string_view>
 
+namespace engine {
+class World;
+}
+
 namespace fuzz {
 
 class FuzzAssets {
@@ -29,5 +33,9 @@ class FuzzAssets {
 
 // Keeps the log off the terminal: each rejected input would print a line.
 void quietLog();
+
+// The one world a target's loaders run in, made on the first call over
+// `assets` (which must outlive it), with the log kept quiet.
+engine::World& worldOver(const FuzzAssets& assets);
 
 }  // namespace fuzz

@@ -10,12 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fuzz::FuzzAssets assets({});
-  static engine::World* world = [] {
-    fuzz::quietLog();
-    app::registerComponents();
-    return new engine::World(engine::WorldOptions{.assetsDir = assets.dir()});
-  }();
+  static engine::World& world = (app::registerComponents(), fuzz::worldOver(assets));
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  engine::scene_file::checkSceneText(text, "Fuzz.json", world->templates());
+  engine::scene_file::checkSceneText(text, "Fuzz.json", world.templates());
   return 0;
 }

@@ -11,11 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fuzz::FuzzAssets assets({});
-  static engine::World* world = [] {
-    fuzz::quietLog();
-    app::registerComponents();
-    return new engine::World(engine::WorldOptions{.assetsDir = assets.dir()});
-  }();
+  // The world is needed only to exist: the checks find the current one.
+  static engine::World& world = (app::registerComponents(), fuzz::worldOver(assets));
   (void)world;
   engine::TemplateLibrary library(assets.dir());
   const std::string_view text(reinterpret_cast<const char*>(data), size);
