@@ -117,7 +117,9 @@ std::string Daily_Reward::countdownText(std::int64_t seconds) {
          std::to_string(secs);
 }
 
+// The countdown and the due test run while the panel shows.
 void Daily_Reward::Update() {
+  if (Daily_Bonus_Dialouge && !Daily_Bonus_Dialouge->activeInHierarchy()) return;
   CurrentDate = engine::DateTime::now();
   const std::int64_t remaining = engine::DateTime::secondsBetween(CurrentDate, FutureDate);
   if (CurrentDate > FutureDate) {
@@ -129,6 +131,11 @@ void Daily_Reward::Update() {
   if (remaining_Time) remaining_Time->text = countdownText(remaining);
   useThemeFont(remaining_Time);
   canClaimReward = false;
+}
+
+const Get_Daily_Bonus* Daily_Reward::pressedDay() const {
+  const bool known = button_Clicked_Id >= 0 && button_Clicked_Id < static_cast<int>(ref_Get_Daily_Bonus.size());
+  return known ? &ref_Get_Daily_Bonus[static_cast<std::size_t>(button_Clicked_Id)] : nullptr;
 }
 
 void Daily_Reward::ButtonId(int iD) {
@@ -147,10 +154,8 @@ void Daily_Reward::StartCounter(int hours) {
   SetDate();
   HandlingTheBonuses();
   CheckDailyBonus();
-  if (button_Clicked_Id >= 0 && button_Clicked_Id < static_cast<int>(ref_Get_Daily_Bonus.size())) {
-    const item_Type kind = ref_Get_Daily_Bonus[static_cast<std::size_t>(button_Clicked_Id)].selected_Item;
-    addInventory(std::string(engine::FieldCodec<item_Type>::kNames[static_cast<std::size_t>(kind)]));
-  }
+  if (const Get_Daily_Bonus* day = pressedDay())
+    addInventory(std::string(engine::FieldCodec<item_Type>::kNames[static_cast<std::size_t>(day->selected_Item)]));
 }
 
 void Daily_Reward::splitDueTime(const engine::DateTime& due) {
@@ -182,9 +187,7 @@ void Daily_Reward::RewardHandler() {
     if (Reward_Image) Reward_Image->setEnabled(true);
     if (Reward_Text_Heading) Reward_Text_Heading->text = localized("key_congratsh");
     useThemeFont(Reward_Text_Heading);
-    const int quantity = button_Clicked_Id >= 0 && button_Clicked_Id < static_cast<int>(ref_Get_Daily_Bonus.size())
-                             ? ref_Get_Daily_Bonus[static_cast<std::size_t>(button_Clicked_Id)].bonus_Quantity
-                             : 0;
+    const int quantity = pressedDay() ? pressedDay()->bonus_Quantity : 0;
     if (Reward_Text_Description)
       Reward_Text_Description->text =
           "You have awarded with " + std::to_string(quantity) + " coins.Please Come Back Soon. Thanks!";
@@ -199,8 +202,9 @@ void Daily_Reward::RewardHandler() {
 
 void Daily_Reward::addInventory(std::string kind) {
   Store_Inventroy* store = hub().ref_Store_Inventory.get();
-  if (!store || button_Clicked_Id < 0 || button_Clicked_Id >= static_cast<int>(ref_Get_Daily_Bonus.size())) return;
-  const int quantity = ref_Get_Daily_Bonus[static_cast<std::size_t>(button_Clicked_Id)].bonus_Quantity;
+  const Get_Daily_Bonus* day = pressedDay();
+  if (!store || !day) return;
+  const int quantity = day->bonus_Quantity;
   // Armour, missiles, air strikes and gems have no grant here: the day moves on and pays nothing.
   if (kind == "Coins") store->Set_Total_Gold(quantity);
   else if (kind == "Cash") store->Set_Total_Gems(quantity);

@@ -78,6 +78,7 @@ class Daily_Reward : public engine::Component {
   static std::string countdownText(std::int64_t seconds);
 
  private:
+  const Get_Daily_Bonus* pressedDay() const;  // the day of button_Clicked_Id, or null
   engine::Routine butttonClick(std::string name);
   engine::DateTime readFutureDate();
   void useThemeFont(const engine::Ref<engine::ui::Text>& label) const;
