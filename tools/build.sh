@@ -2,15 +2,19 @@
 # Configures and builds the game, its tests and benchmarks: in build/, or
 # with --sanitize in build-asan/ with address and undefined-behaviour checks.
 # GRIMFIELD_WERROR=ON in the environment turns warnings into errors (CI).
+# The plain tree is an optimised build without debug information (a tenth of
+# the disk: every test binary links the whole engine); BUILD_TYPE=RelWithDebInfo
+# gives one for the debugger. The sanitizer tree keeps line tables, which is
+# all its reports need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build
 kind=()
 if [ "${1:-}" = --sanitize ]; then
   dir=build-asan
-  kind=(-DGRIMFIELD_SANITIZE=address,undefined)
+  kind=(-DGRIMFIELD_SANITIZE=address,undefined -DGRIMFIELD_LINE_TABLES=ON)
 fi
-options=(-DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${kind[@]}")
+options=(-DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" "${kind[@]}")
 [ -n "${GRIMFIELD_WERROR:-}" ] && options+=(-DGRIMFIELD_WERROR="$GRIMFIELD_WERROR")
 command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 generator=()

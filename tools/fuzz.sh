@@ -24,7 +24,7 @@ configure() {
   [ -f $build/CMakeCache.txt ] && return
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+  cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRIMFIELD_LINE_TABLES=ON -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCMAKE_C_COMPILER=clang-14 -DGRIMFIELD_FUZZ=ON -DGRIMFIELD_SANITIZE=address,undefined "${launcher[@]}" \
     ${GRIMFIELD_WERROR:+-DGRIMFIELD_WERROR=$GRIMFIELD_WERROR} >/dev/null
 }
