@@ -20,9 +20,14 @@ class BasicInputExample : public engine::RifleInput {
 // The ammunition base of the player's rifle rounds.
 class ZombieRound : public engine::RifleAmmunition {
   ENGINE_COMPONENT(ZombieRound, engine::RifleAmmunition)
+  engine::TemplateRef bloodEffect;  // left instead of `hitEffect` where a round strikes an enemy
+
   // Kills a zombie recognised by its root's name; the round is destroyed.
   void DamageTarget(engine::GameObject& target) override;
   bool commmonDamage(engine::GameObject& target);  // false: no kill (already going down)
+
+ protected:
+  void onImpact(const engine::RaycastHit& hit) override;
 };
 
 // The first-person kit's damage handler on enemies and live grenades.

@@ -6,6 +6,7 @@
 #include "actors/enemy_controller.h"
 #include "actors/enemy_markers.h"
 #include "actors/foot_manager.h"
+#include "actors/grenade.h"
 #include "actors/movement_controls.h"
 #include "actors/player_controller.h"
 #include "actors/shader_change.h"
@@ -32,6 +33,11 @@
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/template_settings.h"
+#include "effects/mini_map.h"
+#include "effects/nav_mesh_markers.h"
+#include "effects/rain.h"
+#include "effects/rotating_props.h"
+#include "effects/self_destroy.h"
 #include "menus/screens/base_ui.h"
 #include "menus/screens/daily_reward.h"
 #include "menus/screens/exit_screen.h"
@@ -67,6 +73,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/lighting.h"
+#include "platform/render/particles.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/type_info.h"
 #include "platform/ui/after_delay.h"
@@ -104,6 +111,7 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::Camera>();
   registry.add<engine::MeshRenderer>();
   registry.add<engine::LineRenderer>();
+  registry.add<engine::ParticleSystem>();
   registry.add<engine::ui::Canvas>();
   registry.add<engine::ui::RectTransform>();
   registry.add<engine::Light>();
@@ -187,6 +195,10 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<EnemyDamageHandler>();
   registry.add<Hit_Body>();
   registry.add<Hit_Head>();
+  registry.add<GrenadeThrower>();
+  registry.add<Grenade>();
+  registry.add<GrenadeCounter>();
+  registry.add<CameraShake>();
   // menus
   registry.add<BaseUI>();
   registry.add<Store_Inventroy>();
@@ -225,6 +237,20 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<WebTextFileChecker>();
   registry.add<ChartCall>();
   registry.add<Ad>();
+  // effects
+  registry.add<TimedDestroy>();
+  registry.add<DestoryThisGO>();
+  registry.add<ImpactDestroyer>();
+  registry.add<MuzzleDestroyerScript>();
+  registry.add<Unparent_ME>();
+  registry.add<RotateThisGO>();
+  registry.add<RotateNali>();
+  registry.add<DrawMiniMap>();
+  registry.add<MiniMapSwitch>();
+  registry.add<RainHandler>();
+  registry.add<RainLevels>();
+  registry.add<NavMeshRenderer>();
+  registry.add<NavmeshController>();
   // app
   registry.add<LoopMonitor>();
   registry.add<AutoPlayer>();

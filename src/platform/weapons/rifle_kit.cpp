@@ -15,6 +15,7 @@ ENGINE_REFLECT(RifleLauncher) {
   r.field("reloadTime", &RifleLauncher::reloadTime);
   r.field("round", &RifleLauncher::round);
   r.field("shellCasing", &RifleLauncher::shellCasing);
+  r.field("muzzleFlash", &RifleLauncher::muzzleFlash);
   r.field("muzzle", &RifleLauncher::muzzle);
   r.field("ejector", &RifleLauncher::ejector);
   r.field("animator", &RifleLauncher::animator);
@@ -63,6 +64,7 @@ void RifleLauncher::Reload() {
 
 void RifleLauncher::launchRound() {
   fireFrom(round, muzzle, transform());
+  fireFrom(muzzleFlash, muzzle, transform());
   if (ejector) spawnAt(shellCasing, ejector->transform().position(), ejector->transform().right());
 }
 
