@@ -15,7 +15,10 @@
 
 ENGINE_REFLECT(BasicInputExample) { r.op("Gun_Fire", &BasicInputExample::Gun_Fire); }
 
-ENGINE_REFLECT(ZombieRound) { r.field("bloodEffect", &ZombieRound::bloodEffect); }
+ENGINE_REFLECT(ZombieRound) {
+  r.field("bloodEffect", &ZombieRound::bloodEffect);
+  r.field("impactMark", &ZombieRound::impactMark);
+}
 
 ENGINE_REFLECT(EnemyDamageHandler) { r.field("EnemySoldier", &EnemyDamageHandler::EnemySoldier); }
 
@@ -44,12 +47,10 @@ void ZombieRound::DamageTarget(engine::GameObject& target) {
   world().destroy(gameObject());
 }
 
-// Enemies bleed; everything else takes the kit's own impact mark.
 void ZombieRound::onImpact(const engine::RaycastHit& hit) {
   const bool enemy = hit.transform().root().gameObject().tag() == "Enemy";
-  if (!enemy || !bloodEffect) return engine::RifleAmmunition::onImpact(hit);
-  engine::spawnAt(bloodEffect, hit.point, hit.normal);
-  DamageTarget(hit.gameObject());
+  engine::spawnAt(enemy ? bloodEffect : impactMark, hit.point, hit.normal);
+  engine::RifleAmmunition::onImpact(hit);
 }
 
 bool ZombieRound::commmonDamage(engine::GameObject& target) { return killThroughHit(target, KillWeapon::Rifle); }

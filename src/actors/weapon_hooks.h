@@ -20,7 +20,11 @@ class BasicInputExample : public engine::RifleInput {
 // The ammunition base of the player's rifle rounds.
 class ZombieRound : public engine::RifleAmmunition {
   ENGINE_COMPONENT(ZombieRound, engine::RifleAmmunition)
-  engine::TemplateRef bloodEffect;  // left instead of `hitEffect` where a round strikes an enemy
+  // Besides the kit's `hitEffect`: blood where a round strikes an enemy, a
+  // mark where it strikes anything else (a mark on an enemy would hang in
+  // the air once it moves on).
+  engine::TemplateRef bloodEffect;
+  engine::TemplateRef impactMark;
 
   // Kills a zombie recognised by its root's name; the round is destroyed.
   void DamageTarget(engine::GameObject& target) override;

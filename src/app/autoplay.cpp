@@ -9,6 +9,7 @@
 #include "actors/aim_feedback.h"
 #include "actors/enemy_controller.h"
 #include "actors/enemy_markers.h"
+#include "actors/grenade.h"
 #include "actors/kill_routine.h"
 #include "actors/weapon_hooks.h"
 #include "battle/battle_controller.h"
@@ -91,6 +92,7 @@ void AutoPlayer::startNextBattle() {
   endedAt_ = -1;
   skipped_ = false;
   lastShot_ = -1e9;
+  lastGrenade_ = -1e9;
   pendingTurn_ = engine::Vec2(0);
 }
 
@@ -117,7 +119,8 @@ bool AutoPlayer::battleOver(const GameController& battle) {
                 "frames %lld",
                 won ? "won" : "lost", battle.enemyDeathCounter, battle.target_count, killsByWeapon().c_str(), health,
                 battle.score, engine::Time::time(), static_cast<long long>(engine::Time::frameCount()));
-  summary_ = std::string(line) + ", " + (dialog.empty() ? std::string("no result dialog") : dialog);
+  summary_ = std::string(line) + ", grenades thrown " + std::to_string(grenadesThrown()) + ", " +
+             (dialog.empty() ? std::string("no result dialog") : dialog);
   engine::log::info(summary_);
   if (quitAtEnd) engine::Device::requestQuit();
   return true;
@@ -132,6 +135,11 @@ std::string AutoPlayer::killsByWeapon() const {
                      std::to_string(thisBattle(KillWeapon::Rifle));
   if (const int handler = thisBattle(KillWeapon::DamageHandler)) text += ", damage handler " + std::to_string(handler);
   return text;
+}
+
+int AutoPlayer::grenadesThrown() const {
+  const GrenadeThrower* thrower = findInScenes<GrenadeThrower>();
+  return thrower ? thrower->thrown() : 0;
 }
 
 std::optional<NeededZombie> AutoPlayer::nearestZombie(const engine::Vec3& from) const {
@@ -229,11 +237,13 @@ void AutoPlayer::sidestep() {
 // A tap on the fire button's middle, fed to the input layer as a thumb's:
 // the UI claims it next frame and the button fires when it lifts, so every
 // run goes the way a player's shot goes.
-void AutoPlayer::pressFire() {
+void AutoPlayer::pressFire() { pressButton("FireButton"); }
+
+void AutoPlayer::pressButton(std::string_view name) {
   engine::input::Input* in = engine::input::Input::current();
   engine::ui::UiSystem* ui = engine::ui::UiSystem::current();
-  engine::GameObject* fire = engine::GameObject::find("FireButton");
-  const engine::ui::Placed* placed = in && ui && fire ? ui->find(*fire) : nullptr;
+  engine::GameObject* button = engine::GameObject::find(name);
+  const engine::ui::Placed* placed = in && ui && button ? ui->find(*button) : nullptr;
   if (!placed) return;
   const engine::Vec2 middle{placed->rect.x + placed->rect.width / 2, placed->rect.y + placed->rect.height / 2};
   const int thumb = nextFingerId_++;
@@ -256,12 +266,36 @@ void AutoPlayer::reloadWhenEmpty() {
 }
 
 void AutoPlayer::fireAt(engine::GameObject& zombie, const engine::Vec3& eye) {
-  Camera_CrossAlerter* alerter = findInScenes<Camera_CrossAlerter>();
-  const bool red = alerter && alerter->ref_crossHair && alerter->ref_crossHair->color == engine::Color{1, 0, 0, 1};
-  if (!red || engine::Time::time() - lastShot_ < fireInterval) return;
+  if (!crosshairRed() || engine::Time::time() - lastShot_ < fireInterval) return;
   lastShot_ = engine::Time::time();
   if (glm::distance(eye, zombie.transform().position()) > rifleRange) fireRifle();
   else pressFire();
+}
+
+// A tap on the grenade button while the crosshair is on a zombie in a group
+// of at least kGroupForGrenade within a throw's reach.
+void AutoPlayer::throwGrenadeAt(engine::GameObject& zombie, const engine::Vec3& eye) {
+  GrenadeThrower* thrower = findInScenes<GrenadeThrower>();
+  if (!thrower || thrower->grenades <= 0 || engine::Time::time() - lastGrenade_ < grenadeInterval) return;
+  const engine::Vec3 at = zombie.transform().position();
+  const float reach = glm::distance(eye, at);
+  int group = 0;
+  for (const NeededZombie& other : neededZombies())
+    group += glm::distance(other.object->transform().position(), at) <= groupRadius;
+  if (reach < grenadeRange.x || reach > grenadeRange.y) return;
+  if (group < kGroupForGrenade) return;
+  lastGrenade_ = engine::Time::time();
+  grenadeTarget_ = engine::Ref<engine::GameObject>(&zombie);
+  pressButton("GrenadeButton");
+}
+
+// The zombie a grenade was just thrown at, while its fuse burns and it
+// still walks: the bot keeps its eyes on the blast instead of turning away.
+std::optional<NeededZombie> AutoPlayer::grenadeFocus() const {
+  if (!grenadeTarget_ || engine::Time::time() - lastGrenade_ > kWatchGrenadeFor) return std::nullopt;
+  for (const NeededZombie& zombie : neededZombies())
+    if (zombie.object == grenadeTarget_.get()) return zombie;
+  return std::nullopt;
 }
 
 void AutoPlayer::aimAndFire() {
@@ -269,9 +303,17 @@ void AutoPlayer::aimAndFire() {
   if (!camera) return;
   sidestep();
   if (fires) reloadWhenEmpty();
-  const std::optional<NeededZombie> target = nearestZombie(camera->transform().position());
+  std::optional<NeededZombie> target = grenadeFocus();
+  if (!target) target = nearestZombie(camera->transform().position());
   if (!target) return;
   walkToward(*target);
   turnToward(zombieBodyCentre(*target->object));
-  if (fires) fireAt(*target->object, camera->transform().position());
+  if (!fires) return;
+  if (crosshairRed()) throwGrenadeAt(*target->object, camera->transform().position());
+  fireAt(*target->object, camera->transform().position());
+}
+
+bool AutoPlayer::crosshairRed() const {
+  Camera_CrossAlerter* alerter = findInScenes<Camera_CrossAlerter>();
+  return alerter && alerter->ref_crossHair && alerter->ref_crossHair->color == engine::Color{1, 0, 0, 1};
 }

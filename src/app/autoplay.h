@@ -9,11 +9,13 @@
 // rifle) at nearer ones; it reloads with R when the magazine is empty. When
 // the battle is won or lost and the HUD's result dialog has opened (or 10 s
 // went by) it writes one summary line, with the kills of each weapon and
-// what the dialog left in the store, and ends the run.
+// what the dialog left in the store, and ends the run. A zombie at throwing
+// range in a group of three or more gets a grenade (a tap on its button).
 
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "actors/enemy_markers.h"
 #include "platform/core/math.h"
@@ -32,6 +34,9 @@ class AutoPlayer : public engine::Component {
   float rifleRange = 8;         // scene units: zombies farther off get the rifle alone
   float sidestepEvery = 5;      // seconds between two sidesteps
   float sidestepFor = 0.4f;     // seconds each way (left, then right back)
+  engine::Vec2 grenadeRange{7, 16};  // scene units from the eye to a zombie a grenade is thrown at
+  float groupRadius = 6;        // scene units: zombies this near the aimed one are in its group
+  float grenadeInterval = 4;    // seconds between two throws
   bool quitAtEnd = true;
 
   void Update() override;
@@ -55,10 +60,17 @@ class AutoPlayer : public engine::Component {
   void sidestep();
   void fireAt(engine::GameObject& zombie, const engine::Vec3& eye);
   void pressFire();
+  void pressButton(std::string_view name);  // a tap on the middle of the named HUD button
+  bool crosshairRed() const;
+  void throwGrenadeAt(engine::GameObject& zombie, const engine::Vec3& eye);
+  int grenadesThrown() const;
+  std::optional<NeededZombie> grenadeFocus() const;
   void fireRifle();
   void reloadWhenEmpty();
 
   static constexpr double kResultDialogWait = 10;  // real seconds after the end
+  static constexpr int kGroupForGrenade = 3;       // zombies, the aimed one with them
+  static constexpr double kWatchGrenadeFor = 3;    // seconds of game time after a throw
 
   void startNextBattle();
 
@@ -68,6 +80,8 @@ class AutoPlayer : public engine::Component {
   double endedAt_ = -1;  // real time the battle ended
   bool skipped_ = false;
   double lastShot_ = -1e9;
+  double lastGrenade_ = -1e9;
+  engine::Ref<engine::GameObject> grenadeTarget_;  // the zombie the last grenade went at
   // The look finger: its id, where it went down, how far it has moved.
   std::optional<int> lookFinger_;
   int nextFingerId_ = 100;

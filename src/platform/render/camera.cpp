@@ -29,6 +29,7 @@ ENGINE_REFLECT(Camera) {
   r.field("backgroundColor", &Camera::backgroundColor);
   r.field("targetTexture", &Camera::targetTexture);
   r.field("targetTextureSize", &Camera::targetTextureSize);
+  r.field("cullingMask", &Camera::cullingMask);
 }
 
 namespace {

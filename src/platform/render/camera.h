@@ -13,6 +13,7 @@
 // projectionMatrix() is OpenGL's perspective with clip depth -1 at the near
 // plane and +1 at the far plane.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class Camera : public Component {
   // (drawn like any texture, e.g. by the GUI pass) instead of the screen,
   // before the screen's cameras; `rect` is then unused and the aspect is 1.
   std::string targetTexture;
+  // Layers it draws (bit n: GameObject::layer() n), e.g. map markers only a
+  // map camera shows; lines and particles are drawn by every camera.
+  std::uint32_t cullingMask = 0xFFFFFFFFu;
   int targetTextureSize = 256;  // pixels along each side, used within 16..2048
 
   void OnEnable() override;

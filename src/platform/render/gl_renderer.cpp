@@ -173,7 +173,7 @@ struct GlRenderer::Impl {
   bool init();
   void drawCamera(Camera& camera, const DrawRegistry* registry, const SceneLight& light, Stats& stats);
   void drawSky(const Camera& camera, const SceneLight& light);
-  void collectMeshes(const DrawRegistry& registry, const Frustum& frustum);
+  void collectMeshes(const DrawRegistry& registry, const Frustum& frustum, std::uint32_t layers);
   void collectParticles(const DrawRegistry& registry, const Frustum& frustum, const Camera& camera);
   void drawScene(Camera& camera, const DrawRegistry* registry, const SceneLight& light, Stats& stats, bool flipY);
   void drawIntoTarget(Camera& camera, const DrawRegistry* registry, const SceneLight& light, Stats& stats);
@@ -299,7 +299,7 @@ void GlRenderer::Impl::drawScene(Camera& camera, const DrawRegistry* registry, c
   const Vec3 eye = camera.transform().position();
   useSceneProgram(viewProj, eye, light);
   const Frustum frustum(viewProj);
-  collectMeshes(*registry, frustum);
+  collectMeshes(*registry, frustum, camera.cullingMask);
   collectParticles(*registry, frustum, camera);
   sortItems();
   drawMeshes(stats);
@@ -370,10 +370,11 @@ void GlRenderer::Impl::drawSky(const Camera& camera, const SceneLight& light) {
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::Impl::collectMeshes(const DrawRegistry& registry, const Frustum& frustum) {
+void GlRenderer::Impl::collectMeshes(const DrawRegistry& registry, const Frustum& frustum, std::uint32_t layers) {
   items.clear();
   instances.clear();
   for (const MeshRenderer* r : registry.meshes()) {
+    if (!(layers & (1u << r->gameObject().layer()))) continue;
     const Material& m = *r->material;
     if (m.color.a <= 0 && m.shader != "Particles/Additive") continue;
     const std::uint32_t mesh = meshes.find(r->mesh);
