@@ -40,7 +40,7 @@ engine::Routine RainHandler::StartRain() {
   startRoutine("StartRain", StartRain());
 }
 
-void RainLevels::Awake() {
+void RainLevels::Start() {
   const int level = Game_Controller::Instance().selected_Level;
   if (std::find(levels.begin(), levels.end(), level) == levels.end()) gameObject().setActive(false);
 }

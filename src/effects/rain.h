@@ -26,11 +26,12 @@ class RainHandler : public engine::Component {
   void applyStrength();
 };
 
-// Deactivates its object (the rain) when first made unless the battle's
-// level is one of `levels`.
+// Deactivates its object (the rain) before its first frame unless the
+// battle's level is one of `levels`.
 class RainLevels : public engine::Component {
   ENGINE_COMPONENT(RainLevels, engine::Component)
   std::vector<int> levels;  // counted from 1
 
-  void Awake() override;
+  // Not Awake: a region battle sets the level in its own Awake.
+  void Start() override;
 };

@@ -74,11 +74,13 @@ def mesh_part(name, mesh, color, position=(0, 0, 0), scale=(1, 1, 1), rotation=N
 
 
 def prop(name, position, size, looks, rotation=None):
-    """A static obstacle: a box collider of `size` and what it looks like."""
+    """A static obstacle: a box collider of `size`, what it looks like, and
+    its footprint on the mini-map."""
     members = {"position": list(position)}
     if rotation:
         members["rotation"] = list(rotation)
-    return obj(name, [comp("BoxCollider", size=list(size))], looks, **members)
+    footprint = map_mark(OBSTACLE_ON_MAP, (size[0], size[2]), MAP_HEIGHT - position[1])
+    return obj(name, [comp("BoxCollider", size=list(size))], list(looks) + [footprint], **members)
 
 
 def house(name, x, z, yaw):
@@ -287,7 +289,7 @@ def player_rig():
         comp("GrenadeThrower", grenade="GrenadeLive", grenades=GRENADES, throwSpeed=14, throwLift=0.3, throwFrom=CAMERA,
              audioSource=RIFLE, throwSound="sounds/weapons/grenade_throw.wav"),
     ], [camera, obj("Zombies_Target", position=[0, -1, 0], rotation=[0, 180, 0]), mini_map(),
-        map_marker([0.3, 1, 0.4, 1], 2.0, height=5), rain(f"{PLAYER}/Rain", RAIN_LEVELS)], position=[0, 1, 0])
+        map_mark([0.3, 1, 0.4, 1], (2.0, 2.0), MAP_HEIGHT), rain(f"{PLAYER}/Rain", RAIN_LEVELS)], position=[0, 1, 0])
 
 
 # The movement and look controls, tuned for a phone held in landscape at 60
@@ -751,7 +753,8 @@ def zombie_template(name):
         comp("NavMeshAgent", speed=1.5, acceleration=8, angularSpeed=360, stoppingDistance=1.0, radius=0.3, height=1.8),
         comp("ClipPlayer", clips=["walk", "run", "attack1", "attack2", "idle", "crouch", "eat1"], defaultClip="idle"),
         comp("EnemyController", enemyMesh=f"{name}/Body", gunAI=f"{name}/Body/Head/Eyes", ref_test=f"{name}/Body/Head"),
-    ] + body_hit_receivers(), [body, blast_handler(name), map_marker([1, 0.2, 0.1, 1], 1.4)], tag="Enemy")
+    ] + body_hit_receivers(), [body, blast_handler(name), map_mark([1, 0.2, 0.1, 1], (1.4, 1.4), MAP_HEIGHT + 0.1)],
+        tag="Enemy")
 
 
 def blast_handler(name):
@@ -888,6 +891,8 @@ def write_weapon_assets():
 # --- scene effects: flashes, marks, blood, grenades, rain, the mini-map ----------------
 
 MAP_LAYER = 8  # drawn only by the mini-map's camera
+MAP_HEIGHT = 6  # of the map's marks above the ground
+OBSTACLE_ON_MAP = [0.62, 0.52, 0.36, 1]
 MINI_MAP = "MiniMap"  # the render texture the map's camera draws into
 RAIN_LEVELS = [2, 4, 6, 8, 10]  # the levels of "GamePlay" that are fought in the rain
 SPECK = "sprites/particle.png"
@@ -980,10 +985,11 @@ def rain(path, levels=None):
     return obj("Rain", components, position=[0, 12, 3])
 
 
-def map_marker(color, size, height=6.0):
-    """A flat mark over an object that only the mini-map's camera sees."""
+def map_mark(color, size, height):
+    """A flat mark `height` over its object that only the mini-map's camera
+    sees; the map draws nothing else, so it costs a few instances a frame."""
     return obj("MapMarker", [comp("MeshRenderer", mesh="cube", material=material(list(color), "Unlit"))],
-               position=[0, height, 0], scale=[size, 0.05, size], layer=MAP_LAYER)
+               position=[0, round(height, 3), 0], scale=[size[0], 0.05, size[1]], layer=MAP_LAYER)
 
 
 def mini_map():
@@ -992,7 +998,8 @@ def mini_map():
     the drawer that puts it in the HUD's top-left corner; both off while the
     stored setting is off."""
     camera = obj("MapCamera", [comp("Camera", fieldOfView=50, nearClipPlane=1, farClipPlane=120, depth=-1,
-                                    targetTexture=MINI_MAP, targetTextureSize=256, backgroundColor=[0.1, 0.12, 0.1, 1])],
+                                    targetTexture=MINI_MAP, targetTextureSize=128, cullingMask=1 << MAP_LAYER,
+                                    drawsSky=False, backgroundColor=[0.22, 0.3, 0.2, 1])],
                  position=[0, 60, 0], rotation=[90, 0, 0])
     return obj("MiniMap", [comp("MiniMapSwitch"),
                            comp("DrawMiniMap", miniMapTexture=MINI_MAP, miniMapMaterial=material([1, 1, 1, 0.9], "Unlit"))],

@@ -27,6 +27,7 @@ ENGINE_REFLECT(Camera) {
   r.field("rect", &Camera::rect);
   r.field("depth", &Camera::depth);
   r.field("backgroundColor", &Camera::backgroundColor);
+  r.field("drawsSky", &Camera::drawsSky);
   r.field("targetTexture", &Camera::targetTexture);
   r.field("targetTextureSize", &Camera::targetTextureSize);
   r.field("cullingMask", &Camera::cullingMask);

@@ -175,6 +175,8 @@ struct GlRenderer::Impl {
   void drawSky(const Camera& camera, const SceneLight& light);
   void collectMeshes(const DrawRegistry& registry, const Frustum& frustum, std::uint32_t layers);
   void collectParticles(const DrawRegistry& registry, const Frustum& frustum, const Camera& camera);
+  void collectParticlesOf(const ParticleSystem& system, const Frustum& frustum, const Mat4& cameraWorld,
+                          std::uint32_t quad);
   void drawScene(Camera& camera, const DrawRegistry* registry, const SceneLight& light, Stats& stats, bool flipY);
   void drawIntoTarget(Camera& camera, const DrawRegistry* registry, const SceneLight& light, Stats& stats);
   RenderTarget& targetFor(const Camera& camera);
@@ -291,7 +293,7 @@ void GlRenderer::Impl::drawScene(Camera& camera, const DrawRegistry* registry, c
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  drawSky(camera, light);
+  if (camera.drawsSky) drawSky(camera, light);
   if (!registry) return;
   Mat4 projection = camera.projectionMatrix();
   if (flipY) projection = glm::scale(Mat4(1), Vec3(1, -1, 1)) * projection;
@@ -391,22 +393,26 @@ void GlRenderer::Impl::collectMeshes(const DrawRegistry& registry, const Frustum
 void GlRenderer::Impl::collectParticles(const DrawRegistry& registry, const Frustum& frustum, const Camera& camera) {
   const std::uint32_t quad = meshes.find("quad");
   const Mat4 cameraWorld = camera.transform().localToWorldMatrix();
-  for (const ParticleSystem* system : registry.particleSystems()) {
-    if (system->particles().empty()) continue;
-    const Material& m = *system->material;
-    ShadeMode mode = shadeMode(m.shader);
-    if (mode == ShadeMode::Lit) mode = ShadeMode::Unlit;  // a speck has no surface to light
-    const std::uint32_t texture = textures.texture(m.mainTexture);
-    const std::uint64_t key = drawKey(mode == ShadeMode::Additive ? Pass::Additive : Pass::Transparent, mode, texture, quad);
-    for (const Particle& p : system->particles()) {
-      const Vec2 size = system->sizeAt(p);
-      if (!frustum.seesSphere(p.position, std::max(size.x, size.y))) continue;
-      const Color c = system->colorAt(p);
-      const auto index = static_cast<std::uint32_t>(instances.size());
-      instances.push_back({billboard(p.position, size, p.velocity, system->stretchWithVelocity, cameraWorld),
-                           {c.r, c.g, c.b, c.a}, {1, 1, 0, 0}});
-      items.push_back({key, index, quad, mode, texture});
-    }
+  for (const ParticleSystem* system : registry.particleSystems())
+    if (!system->particles().empty() && (camera.cullingMask & (1u << system->gameObject().layer())))
+      collectParticlesOf(*system, frustum, cameraWorld, quad);
+}
+
+void GlRenderer::Impl::collectParticlesOf(const ParticleSystem& system, const Frustum& frustum, const Mat4& cameraWorld,
+                                          std::uint32_t quad) {
+  const Material& m = *system.material;
+  ShadeMode mode = shadeMode(m.shader);
+  if (mode == ShadeMode::Lit) mode = ShadeMode::Unlit;  // a speck has no surface to light
+  const std::uint32_t texture = textures.texture(m.mainTexture);
+  const std::uint64_t key = drawKey(mode == ShadeMode::Additive ? Pass::Additive : Pass::Transparent, mode, texture, quad);
+  for (const Particle& p : system.particles()) {
+    const Vec2 size = system.sizeAt(p);
+    if (!frustum.seesSphere(p.position, std::max(size.x, size.y))) continue;
+    const Color c = system.colorAt(p);
+    const auto index = static_cast<std::uint32_t>(instances.size());
+    instances.push_back({billboard(p.position, size, p.velocity, system.stretchWithVelocity, cameraWorld),
+                         {c.r, c.g, c.b, c.a}, {1, 1, 0, 0}});
+    items.push_back({key, index, quad, mode, texture});
   }
 }
 
