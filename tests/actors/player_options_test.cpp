@@ -89,7 +89,7 @@ TEST_F(StickOptionsTest, AFixedStickStaysAtItsRestPlaceAFloatingOneComesToTheThu
   }
 }
 
-TEST_F(StickOptionsTest, TheSizeScalesTheRingAndTheDeadZoneHoldsSmallDeflections) {
+TEST_F(StickOptionsTest, TheSizeScalesTheRingInsideItsMarginsAndTheDeadZoneHoldsSmallDeflections) {
   struct Case {
     float size, deadZone;  // stored; negative: absent
     float radiusPixels;
@@ -107,7 +107,10 @@ TEST_F(StickOptionsTest, TheSizeScalesTheRingAndTheDeadZoneHoldsSmallDeflections
     if (c.size >= 0) engine::Prefs::setFloat("JoystickSize", c.size);
     if (c.deadZone >= 0) engine::Prefs::setFloat("JoystickDeadZone", c.deadZone);
     Joystick& j = stick();
-    EXPECT_NEAR(j.view().radius, c.radiusPixels, 0.01f);
+    const engine::input::JoystickView rest = j.view();
+    EXPECT_NEAR(rest.radius, c.radiusPixels, 0.01f);
+    EXPECT_NEAR(rest.baseCentre.x - rest.radius, 0.11f * kHeight, 0.01f) << "the ring keeps its margin from the edge";
+    EXPECT_NEAR(kHeight - rest.baseCentre.y - rest.radius, 0.13f * kHeight, 0.01f);
     const Vec2 thumb{200, 450};
     input.touchDown(1, thumb);
     frame();
