@@ -234,6 +234,13 @@ class AimHelpTest : public KillTest {
     frame();
     return z;
   }
+  // Takes the zombie and the rig away for the next case.
+  void clear(GameObject& zombie) {
+    world.destroy(zombie);
+    world.destroy(*root);
+    world.destroy(*fire);
+    frame();
+  }
   int shotsFired() const {
     return static_cast<int>(std::count(test::journal().begin(), test::journal().end(), "FireButton:Ping"));
   }
@@ -268,10 +275,7 @@ TEST_F(AimHelpTest, AutoFireShootsEveryQuarterSecondOnlyWhileTheCrosshairIsOverA
     run(1.0);
     EXPECT_GE(shotsFired(), c.minShots);
     EXPECT_LE(shotsFired(), c.maxShots);
-    world.destroy(z);
-    world.destroy(*root);
-    world.destroy(*fire);
-    frame();
+    clear(z);
   }
 }
 
@@ -298,10 +302,7 @@ TEST_F(AimHelpTest, AimAssistSlowsTheLookOverAnEnemyAndPullsTowardOneOnlyWithinI
     EXPECT_FLOAT_EQ(look->slowdown, c.slowdown);
     run(1.0);
     EXPECT_NEAR(offAim(z), c.offAimAfter, 0.05f);
-    world.destroy(z);
-    world.destroy(*root);
-    world.destroy(*fire);
-    frame();
+    clear(z);
   }
 }
 
