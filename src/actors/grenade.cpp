@@ -5,6 +5,7 @@
 #include "actors/enemy_controller.h"
 #include "battle/battle_controller.h"
 #include "core/game_controller.h"
+#include "core/player_options.h"
 #include "platform/audio/audio_clip_codec.h"
 #include "platform/core/random.h"
 #include "platform/physics/physics.h"
@@ -134,6 +135,7 @@ void GrenadeCounter::LateUpdate() {
 // --- CameraShake ---------------------------------------------------------------
 
 void CameraShake::shake(float seconds, float strength) {
+  if (playerOptions().reducedMotion) return;  // the blast is heard and seen, the view holds still
   if (seconds <= 0 || (shaking() && strength * seconds <= strength_ * left_)) return;
   left_ = total_ = seconds;
   strength_ = strength;

@@ -80,7 +80,8 @@ class GrenadeCounter : public engine::Component {
 class CameraShake : public engine::Component {
   ENGINE_COMPONENT(CameraShake, engine::Component)
 
-  // A stronger or longer shake replaces a weaker one.
+  // A stronger or longer shake replaces a weaker one; none with the
+  // player's reduced-motion option on.
   void shake(float seconds, float strength);
   bool shaking() const { return left_ > 0; }
   void LateUpdate() override;

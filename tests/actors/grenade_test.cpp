@@ -12,6 +12,7 @@
 #include "kill_fixture.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/store/prefs.h"
 #include "platform/ui/widgets.h"
 
 namespace {
@@ -149,6 +150,15 @@ TEST_F(GrenadeTest, AShakeMovesTheCameraAndPutsItBackExactly) {
   run(0.5);
   EXPECT_FALSE(shaker->shaking());
   EXPECT_EQ(eye.localPosition(), rest);
+}
+
+TEST_F(GrenadeTest, WithReducedMotionTheCameraDoesNotShake) {
+  engine::Prefs::setInt("ReducedMotion", 1);
+  const Vec3 rest = shaker->transform().localPosition();
+  shaker->shake(0.5f, 0.2f);
+  EXPECT_FALSE(shaker->shaking());
+  frame();
+  EXPECT_EQ(shaker->transform().localPosition(), rest);
 }
 
 TEST_F(GrenadeTest, TheCounterShowsTheGrenadesLeft) {

@@ -74,13 +74,11 @@ def mesh_part(name, mesh, color, position=(0, 0, 0), scale=(1, 1, 1), rotation=N
 
 
 def prop(name, position, size, looks, rotation=None):
-    """A static obstacle: a box collider of `size`, what it looks like, and
-    its footprint on the mini-map."""
+    """A static obstacle: a box collider of `size` and what it looks like."""
     members = {"position": list(position)}
     if rotation:
         members["rotation"] = list(rotation)
-    footprint = map_mark(OBSTACLE_ON_MAP, (size[0], size[2]), MAP_HEIGHT - position[1])
-    return obj(name, [comp("BoxCollider", size=list(size))], list(looks) + [footprint], **members)
+    return obj(name, [comp("BoxCollider", size=list(size))], looks, **members)
 
 
 def house(name, x, z, yaw):
@@ -148,6 +146,12 @@ def village():
              roof_vent("RoofVent1", (12.6, 5.2, 9.4)), roof_vent("RoofVent2", (-15.4, 5.2, -7.2)),
              windmill("Windmill", 26, 22, -40)]
     return obj("Village", children=parts)
+
+
+def battle_village():
+    village_parts = village()
+    with_map_footprints(village_parts["children"])
+    return village_parts
 
 
 def environment():
@@ -692,7 +696,7 @@ def services():
 
 
 def gameplay_scene():
-    return {"objects": services() + scene_sounds() + [environment(), village(), spawn_points(VILLAGE_SPAWNS), start_positions(), with_controls(player_rig()), canvas(),
+    return {"objects": services() + scene_sounds() + [environment(), battle_village(), spawn_points(VILLAGE_SPAWNS), start_positions(), with_controls(player_rig()), canvas(),
                                      battle_controller(), bonuses(), tutorial()]}
 
 
@@ -987,6 +991,18 @@ def rain(path, levels=None):
     if levels:
         components.insert(0, comp("RainLevels", levels=list(levels)))
     return obj("Rain", components, position=[0, 12, 3])
+
+
+def with_map_footprints(parts):
+    """The obstacles among `parts` (those with a box collider that is not
+    the walkable ground), each with its footprint on the mini-map."""
+    for part in parts:
+        kinds = [c["type"] for c in part.get("components", [])]
+        box = next((c for c in part.get("components", []) if c["type"] == "BoxCollider"), None)
+        if box and "NavMeshSurface" not in kinds:
+            height = MAP_HEIGHT - part.get("position", [0, 0, 0])[1]
+            part.setdefault("children", []).append(map_mark(OBSTACLE_ON_MAP, (box["size"][0], box["size"][2]), height))
+    return parts
 
 
 def map_mark(color, size, height):

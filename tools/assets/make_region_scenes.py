@@ -21,7 +21,7 @@ import make_textures  # noqa: E402  (the sky panorama, in each region's colours)
 from make_battle_scene import (RIFLE, SPAWNS, barrel, button, battle_controller, bind, canvas, crate, dialog,
                                environment, fence, find_child, hud_click, house, mesh_part, obj, player_rig, prop, rect, text,
                                roof_vent, scene_sounds, services, spawn_points, start_positions, tree, tutorial,
-                               windmill, with_controls, write)
+                               windmill, with_controls, with_map_footprints, write)
 
 # --- looks shared by the regions -------------------------------------------------------
 
@@ -294,7 +294,8 @@ def region_scene(name, build):
     region["env"].pop("sky")
     settings = region["env"]["components"][0]
     settings["skyTexture"] = sky_texture(name)
-    layout = obj("Region", children=[region["ground"], *region.get("extra", []), *clear_of_paths(region["parts"])])
+    layout = obj("Region", children=[region["ground"], *region.get("extra", []),
+                                     *with_map_footprints(clear_of_paths(region["parts"]))])
     # First in the scene, so the sound object's listener goes before the camera's wakes.
     listener = obj("StageListener", [{"type": "RegionBattleListener"}])
     return {"objects": [listener] + services() + scene_sounds() + [
