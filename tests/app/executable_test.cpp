@@ -177,8 +177,8 @@ TEST(Executable, ABattleWithDefaultOptionsEndsOnTheSameSummaryAsEver) {
   const fs::path dir = freshDir("defaults");
   const RunResult run = runGrimfield("--headless --scene GamePlay --level 1 --seed 7 --seconds 120 --autoplay --data-dir " + dir.string());
   fs::remove_all(dir);
-  EXPECT_NE(run.output.find("battle over: result won, kills 8, target 8, kills by weapon (centre shot 1, rifle 7), "
-                            "health 1.00, score 160, game time 22.6 s, frames 1356, grenades thrown 0, win dialog open, "
+  EXPECT_NE(run.output.find("battle over: result won, kills 8, target 8, kills by weapon (centre shot 2, rifle 6), "
+                            "health 1.00, score 160, game time 22.7 s, frames 1362, grenades thrown 0, win dialog open, "
                             "time scale 0, Gold 45, Mission1Levels 2"),
             std::string::npos)
       << run.output;

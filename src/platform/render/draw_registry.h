@@ -33,6 +33,8 @@ class DrawRegistry : public WorldService {
 
   // Live particles of every emitter, against kMaxLiveParticles; the emitters keep it.
   int liveParticles = 0;
+  // How many emitters have woken: each one's random stream is seeded from it.
+  std::uint32_t emittersWoken = 0;
 
  private:
   template <class R> static void addTo(std::vector<R*>& list, R& r);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/random.h"
 #include "platform/physics/physics.h"
 #include "platform/render/draw_registry.h"
 #include "platform/scene/reflect.h"
@@ -38,12 +37,13 @@ ENGINE_REFLECT(ParticleSystem) {
 
 namespace {
 
-// A unit vector within `degrees` of the unit vector `axis`, spread evenly over the cap.
-Vec3 withinCone(const Vec3& axis, float degrees) {
+// A unit vector within `degrees` of the unit vector `axis`, spread evenly
+// over the cap; `draw(min, max)` gives the random numbers.
+template <class Draw> Vec3 withinCone(const Vec3& axis, float degrees, Draw&& draw) {
   if (degrees <= 0) return axis;
   const float cosMax = std::cos(glm::radians(std::min(degrees, 180.0f)));
-  const float z = Random::range(cosMax, 1);
-  const float turn = Random::range(0, glm::two_pi<float>());
+  const float z = draw(cosMax, 1.0f);
+  const float turn = draw(0.0f, glm::two_pi<float>());
   const float ring = std::sqrt(std::max(0.0f, 1 - z * z));
   const Vec3 helper = std::abs(axis.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
   const Vec3 u = glm::normalize(glm::cross(helper, axis));
@@ -51,12 +51,26 @@ Vec3 withinCone(const Vec3& axis, float degrees) {
   return axis * z + (u * std::cos(turn) + v * std::sin(turn)) * ring;
 }
 
-float cutBy(float value, float spread) { return value * (1 - Random::range(0, std::clamp(spread, 0.0f, 1.0f))); }
+// xorshift32: small, fast and plenty for where a speck goes.
+std::uint32_t nextState(std::uint32_t x) {
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  return x;
+}
 
 }  // namespace
 
 void ParticleSystem::Awake() {
+  DrawRegistry& registry = world().service<DrawRegistry>();
+  random_ = nextState(0x9E3779B9u ^ (++registry.emittersWoken * 2654435761u));
+  if (random_ == 0) random_ = 1;
   if (playOnAwake) Play();
+}
+
+float ParticleSystem::draw(float min, float max) {
+  random_ = nextState(random_);
+  return min + (max - min) * static_cast<float>(random_ >> 8) / static_cast<float>(1u << 24);
 }
 
 void ParticleSystem::OnDisable() {
@@ -148,18 +162,20 @@ void ParticleSystem::emitFor(float dt) {
 
 void ParticleSystem::spawnOne() {
   const Vec3 half = boxSize * 0.5f;
-  const Vec3 local{Random::range(-half.x, half.x), Random::range(-half.y, half.y), Random::range(-half.z, half.z)};
+  const Vec3 local{draw(-half.x, half.x), draw(-half.y, half.y), draw(-half.z, half.z)};
   Particle p;
   p.position = transform().transformPoint(local);
   p.velocity = birthVelocity();
-  p.lifetime = std::max(cutBy(startLifetime, lifetimeSpread), 0.001f);
+  p.lifetime = std::max(startLifetime * (1 - draw(0, std::clamp(lifetimeSpread, 0.0f, 1.0f))), 0.001f);
   particles_.push_back(p);
 }
 
-Vec3 ParticleSystem::birthVelocity() const {
+Vec3 ParticleSystem::birthVelocity() {
   const float length = glm::length(direction);
   const Vec3 axis = length > 0 ? transform().transformDirection(direction / length) : Vec3(0, 1, 0);
-  return withinCone(glm::normalize(axis), spreadAngle) * cutBy(startSpeed, speedSpread);
+  const auto random = [this](float min, float max) { return draw(min, max); };
+  const float speed = startSpeed * (1 - draw(0, std::clamp(speedSpread, 0.0f, 1.0f)));
+  return withinCone(glm::normalize(axis), spreadAngle, random) * speed;
 }
 
 }  // namespace engine

@@ -8,10 +8,15 @@
 // "Particles/Additive". Particles live in world space: moving the emitter
 // moves where new ones are born, not the ones already out.
 //
+// Each emitter draws its births from a stream of its own, seeded in the
+// order emitters wake, never from the game's random source: an effect
+// added or changed does not shift what a seeded battle draws.
+//
 // Births are capped twice: at `maxParticles` per emitter and at
 // kMaxLiveParticles in the whole world, so a heavy scene drops new births
 // instead of slowing every frame.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -70,13 +75,15 @@ class ParticleSystem : public Renderer {
   void age(float dt);
   void emitFor(float dt);
   void spawnOne();
-  Vec3 birthVelocity() const;
+  Vec3 birthVelocity();
   int roomForBirths() const;
+  float draw(float min, float max);  // from this emitter's own stream
 
   std::vector<Particle> particles_;
   bool playing_ = false;
   float playedFor_ = 0;  // seconds since Play
   float owed_ = 0;       // births owed by the rate, carried to the next frame
+  std::uint32_t random_ = 1;  // the stream's state, never 0
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/random.h"
 #include "platform/physics/physics.h"
 #include "platform/render/draw_registry.h"
 #include "platform/render/particles.h"
@@ -117,6 +118,33 @@ TEST_F(ParticlesTest, ColourAndSizeBlendOverALife) {
   EXPECT_NEAR(p.colorAt(one).r, 0.5f, 1e-4f);
   EXPECT_NEAR(p.colorAt(one).a, 0.5f, 1e-4f);
   EXPECT_NEAR(p.sizeAt(one).y, 0.8f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParticlesTest, BirthsLeaveTheGamesRandomDrawsAsTheyWere) {
+  engine::Random::seed(11);
+  const int untouched = engine::Random::rangeInclusive(0, 1 << 30);
+  engine::Random::seed(11);
+  ParticleSystem& p = emitter("Spray", 500, 100, 1);
+  p.spreadAngle = 90;
+  p.boxSize = {2, 2, 2};
+  step(8, kEighth);
+  EXPECT_GT(p.particleCount(), 100);
+  EXPECT_EQ(engine::Random::rangeInclusive(0, 1 << 30), untouched);
+}
+
+TEST_F(ParticlesTest, TwoEmittersSpreadTheirSpecksDifferently) {
+  ParticleSystem& a = emitter("A", 0, 20, 1);
+  ParticleSystem& b = emitter("B", 0, 20, 1);
+  for (ParticleSystem* p : {&a, &b}) p->spreadAngle = 180;
+  a.Clear();
+  b.Clear();
+  a.Emit(20);
+  b.Emit(20);
+  EXPECT_NE(a.particles()[0].velocity, b.particles()[0].velocity);
 }
 
 }  // namespace
