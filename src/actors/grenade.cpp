@@ -67,7 +67,8 @@ void GrenadeThrower::Throw() {
   if (grenades <= 0 || !grenade || playerHasDied()) return;
   const engine::Transform& from = throwFrom ? throwFrom->transform() : transform();
   const engine::Vec3 aim = glm::normalize(from.forward() + engine::Vec3(0, throwLift, 0));
-  engine::GameObject& live = world().instantiate(*grenade, from.position() + from.forward() * 0.5f, from.rotation());
+  // Upright: its burst's smoke rises whichever way the thrower looked.
+  engine::GameObject& live = world().instantiate(*grenade, from.position() + from.forward() * 0.5f, engine::Quat(1, 0, 0, 0));
   if (auto* flight = live.getComponent<Grenade>()) flight->launch(aim * throwSpeed);
   --grenades;
   ++thrown_;
