@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ranges>
 #include <string>
+#include <string_view>
 
 #include "app/components.h"
 #include "platform/scene/game_object.h"
@@ -39,6 +41,22 @@ class GameTest : public testing::Test {
     for (engine::Scene* scene : world.scenes())
       for (auto& root : scene->roots()) n += root->name() == name;
     return n;
+  }
+
+  // The object at the '/'-path `path` (its root must be active), made active
+  // with everything above it, as if each panel on the way were shown.
+  static engine::GameObject* shownAlongThePath(std::string_view path) {
+    engine::GameObject* at = nullptr;
+    for (const auto part : std::views::split(path, '/')) {
+      const std::string_view name(part.begin(), part.end());
+      engine::GameObject* next = at ? nullptr : engine::GameObject::find(name);
+      if (at)
+        for (const auto& child : at->children())
+          if (child->name() == name) next = &*child;
+      if (!(at = next)) return nullptr;
+      at->setActive(true);
+    }
+    return at;
   }
 
   std::unique_ptr<engine::PrefStore> store = engine::makeMemoryPrefStore();

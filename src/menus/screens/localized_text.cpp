@@ -19,7 +19,14 @@ template <> struct FieldCodec<Text_Name> : NamedEnumCodec<Text_Name, static_cast
       "missions",  "levels",    "inapp",       "store",         "setting",     "music",    "sound",
       "sensitivity", "exith",   "exitd",       "hotgames",      "daily",       "day",      "pleaseWait",
       "skip",      "clearDes",  "failedDes",   "tips",          "language",    "chooseMission", "chooseLevel",
-      "reward",    "medkits",   "armour",      "noPurchases",   "moreGames"};
+      "reward",    "medkits",   "armour",      "noPurchases",   "moreGames",
+      "loading", "tutorialNext", "tutorialFire", "stickHint", "stages", "stageTip", "chooseStage", "stage1",
+      "stage2", "stage3", "stage4", "stage5", "stage6", "stage7", "miniMap", "on", "off", "stageStore", "owned",
+      "bought", "medicalPacks", "pointsToSpend", "points", "pointsHow", "notEnoughPoints", "moreBattlesWeapon",
+      "moreBattlesPack", "credits", "creditsBody", "quitGame", "packSmall", "packField", "packSurgeon", "score",
+      "newHighScore", "scoreMilestone", "levelMilestone", "mission1", "mission2", "mission3", "mission4", "mission5",
+      "freeCoins", "weaponM4", "weaponShotgun", "weaponSniper", "weaponPistol", "packHandful", "packPouch",
+      "packBag", "packChest", "packCrate", "packVault", "tagline"};
 };
 template <>
 struct FieldCodec<Buttons_Name> : NamedEnumCodec<Buttons_Name, static_cast<std::size_t>(Buttons_Name::Count)> {
@@ -28,7 +35,8 @@ struct FieldCodec<Buttons_Name> : NamedEnumCodec<Buttons_Name, static_cast<std::
       "weapons",  "back",      "yes",       "no",          "video",     "home",     "resume",
       "restart",  "store",     "testBrix",  "next",        "exit",      "missions", "fight",
       "ok",       "cancel",    "watch",     "close",       "signIn",    "achievements", "leaderboard",
-      "postScore", "removeAds", "daily",    "openLevel",   "armour",    "buyCoins",  "stages"};
+      "postScore", "removeAds", "daily",    "openLevel",   "armour",    "buyCoins",  "stages",
+      "reload", "skip", "mainMenu", "credits", "getPoints", "developer"};
 };
 }  // namespace engine
 

@@ -13,7 +13,14 @@ enum class Text_Name {
   congratsh, congratsd, failh, faild, gcompleted, gfailed, gpaused, missions, levels, inapp, store, setting,
   music, sound, sensitivity, exith, exitd, hotgames, daily, day, pleaseWait, skip, clearDes, failedDes, tips,
   // texts of this game's own screens
-  language, chooseMission, chooseLevel, reward, medkits, armour, noPurchases, moreGames, Count
+  language, chooseMission, chooseLevel, reward, medkits, armour, noPurchases, moreGames,
+  // the battle HUD, the stage flow's screens and the menus' names
+  loading, tutorialNext, tutorialFire, stickHint, stages, stageTip, chooseStage, stage1, stage2, stage3, stage4,
+  stage5, stage6, stage7, miniMap, on, off, stageStore, owned, bought, medicalPacks, pointsToSpend, points,
+  pointsHow, notEnoughPoints, moreBattlesWeapon, moreBattlesPack, credits, creditsBody, quitGame, packSmall,
+  packField, packSurgeon, score, newHighScore, scoreMilestone, levelMilestone, mission1, mission2, mission3,
+  mission4, mission5, freeCoins, weaponM4, weaponShotgun, weaponSniper, weaponPistol, packHandful, packPouch,
+  packBag, packChest, packCrate, packVault, tagline, Count
 };
 
 enum class Buttons_Name {
@@ -21,7 +28,9 @@ enum class Buttons_Name {
   testBrix, next,
   // buttons of this game's own screens
   exit, missions, fight, ok, cancel, watch, close, signIn, achievements, leaderboard, postScore, removeAds, daily,
-  openLevel, armour, buyCoins, stages, Count
+  openLevel, armour, buyCoins, stages,
+  // the battle HUD and the stage flow's screens
+  reload, skip, mainMenu, credits, getPoints, developer, Count
 };
 
 class Text_Handler : public engine::Component {
