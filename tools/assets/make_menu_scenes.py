@@ -99,10 +99,10 @@ GAME_SERVICES = "GameServices"
 
 def game_services_buttons():
     gs = lambda op: click(GAME_SERVICES, "GooglePlayGameServicesController", op)
-    return [wide_button("SignIn", "Sign In", gs("signInGooglePlayServices"), (-345, 110), (240, 56)),
-            wide_button("Achievements", "Achievements", gs("showAcheivements"), (-345, 180), (240, 56)),
-            wide_button("Leaderboard", "Leaderboard", gs("showLeaderboard"), (345, 110), (240, 56)),
-            wide_button("PostScore", "Post Score", gs("postScore"), (345, 180), (240, 56))]
+    return [wide_button("SignIn", "Sign In", gs("signInGooglePlayServices"), (-345, 110), (270, 56)),
+            wide_button("Achievements", "Achievements", gs("showAcheivements"), (-345, 180), (270, 56)),
+            wide_button("Leaderboard", "Leaderboard", gs("showLeaderboard"), (345, 110), (270, 56)),
+            wide_button("PostScore", "Post Score", gs("postScore"), (345, 180), (270, 56))]
 
 
 def main_menu():

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/game_controller.h"
+#include "core/game_services_config.h"
 #include "core/keys.h"
 #include "core/language_codes.h"
 #include "menus/screens/language_handler.h"
@@ -45,8 +46,13 @@ std::vector<std::string> keysTheGameShows() {
   for (int i = 0; i < static_cast<int>(Text_Name::Count); ++i) keys.push_back(Text_Handler::keyOf(Text_Name(i)));
   for (int i = 0; i < static_cast<int>(Buttons_Name::Count); ++i) keys.push_back(Buttons_Handler::keyOf(Buttons_Name(i)));
   for (const char* direct : {"key_opensLevel", "key_opensMission", "key_freeCoinsOffer", "key_freeCoinsEarned",
-                             "key_freeCoinsSkipped", "key_freeCoinsNone", "key_enemisCount", "key_remainingT", "key_sorry"})
+                             "key_freeCoinsSkipped", "key_freeCoinsNone", "key_enemisCount", "key_remainingT", "key_sorry",
+                             "key_earned", "key_locked", "key_notSignedIn", "key_bestScores", "key_noScores"})
     keys.emplace_back(direct);
+  for (const auto& achievement : game_config::gameServices().provider.achievements) {
+    keys.push_back(achievement.title);
+    keys.push_back(achievement.description);
+  }
   return keys;
 }
 
