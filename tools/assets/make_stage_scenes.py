@@ -69,10 +69,10 @@ def menu_buttons():
            button("Settings", call("settingMethod"), label="Settings", rt=at((300, 210), (260, 70)))]
     corner = [
         with_components(button("ScreenMenus", [bind(f"{MENU}/PlayButton/ScreenMenus", "ScreenMenusLink", "Open")],
-                               label="Missions", rt=rect((0, 0), (24, 24), (220, 60))), comp("ScreenMenusLink")),
-        button("RemoveAds", [], label="Remove Ads", rt=rect((0, 1), (24, -24), (220, 60))),
+                               label="Missions", rt=rect((0, 0), (24, 24), (250, 60))), comp("ScreenMenusLink")),
+        button("RemoveAds", [], label="Remove Ads", rt=rect((0, 1), (24, -24), (250, 60))),
         button("Credits", [bind(f"{CANVAS}/CameraUI", "Tween", "PlayForward")], label="Credits",
-               rt=rect((1, 1), (-24, -24), (220, 60))),
+               rt=rect((1, 1), (-24, -24), (250, 60))),
         group("Tip", rect((0.5, 1), (0, -24), (620, 56)), [
             text("Text", "Win a level to open the next one of its stage.", size=22, rt=stretch(8)),
             button("Close", call("close"), label="x", rt=rect((1, 0.5), (-6, 0), (44, 44)))], color=DIM),

@@ -194,7 +194,7 @@ TEST_F(MenuTest, TheStageFlowsScreensSpeakTheChosenLanguage) {
     const char* dutch;
   } cases[] = {
       {"Menu", "Canvas/Panels/Main/Menu/PlayButton/Play/Label", "Spelen"},
-      {"Menu", "Canvas/Panels/Main/Menu/PlayButton/Tip/Text", "Win een level om het volgende van die fase te openen."},
+      {"Menu", "Canvas/Panels/Main/Menu/PlayButton/Tip/Text", "Win een level om het volgende te openen."},
       {"Menu", "Canvas/Panels/Main/LevelsPanel/LevelsScrollView/Strip/4/Caption", "Fase 4: Industrieterrein"},
       {"Menu", "Canvas/Panels/Main/SettingsPanel/MapOffButton/Label", "Uit"},
       {"Menu", "Canvas/Panels/Main/PopUp/Panel/Title", "Niet genoeg punten"},
