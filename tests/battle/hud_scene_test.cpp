@@ -380,9 +380,6 @@ TEST_F(HudSceneTest, NextFromTheWinDialogPlaysTheNextLevel) {
 // The player chose Japanese in the menus: the HUD's words, in the tutorial,
 // the pause and the result dialogs, are Japanese as each shows.
 TEST_F(HudSceneTest, EveryWordOfTheHudIsInThePlayersLanguage) {
-  struct EnglishAgain {
-    ~EnglishAgain() { engine::Localization::setLanguage("en"); }
-  } restore;
   keys::write(keys::Language, 3);
   engine::Localization::setLanguage("ja");
   ASSERT_EQ(world.loadSceneNow("GamePlay"), std::nullopt);

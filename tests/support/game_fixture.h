@@ -14,6 +14,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/store/prefs.h"
+#include "platform/text/localization.h"
 
 class GameTest : public testing::Test {
  protected:
@@ -21,7 +22,11 @@ class GameTest : public testing::Test {
     app::registerComponents();
     engine::Prefs::use(store.get());
   }
-  ~GameTest() override { engine::Prefs::use(nullptr); }
+  // The language is the process's: a test that picks one leaves English behind.
+  ~GameTest() override {
+    engine::Prefs::use(nullptr);
+    engine::Localization::setLanguage("en");
+  }
 
   // Advances `seconds` of real time in frames of `dt`.
   void run(double seconds, double dt = 1.0 / 50.0) {

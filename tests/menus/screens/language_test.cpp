@@ -27,7 +27,6 @@ namespace {
 
 class LanguageTest : public GameTest {
  protected:
-  ~LanguageTest() override { engine::Localization::setLanguage("en"); }
   void open() {
     ASSERT_EQ(world.loadSceneNow("Main_MenuS"), std::nullopt);
     frame();

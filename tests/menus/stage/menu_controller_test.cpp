@@ -184,9 +184,6 @@ TEST_F(MenuTest, TheCameraRigSlidesToTheCreditsAndBackWithATweenMadeForTheSlide)
 // The stage flow's screens have no language menu: they speak the one chosen
 // in the menus, on every panel (shown or not yet) and in the region's HUD.
 TEST_F(MenuTest, TheStageFlowsScreensSpeakTheChosenLanguage) {
-  struct EnglishAgain {
-    ~EnglishAgain() { engine::Localization::setLanguage("en"); }
-  } restore;
   engine::Localization::setLanguage("nl");
   struct Case {
     const char* scene;
