@@ -113,7 +113,7 @@ TEST_F(LanguageTest, TheMenusOwnWordsFollowTheChosenLanguage) {
     const char* japanese;
   } cases[] = {
       {"Canvas/Screens/MissionSelection/Mission4Label", "ミッション4"},
-      {"Canvas/Screens/Store/Weapons/Item2/Name", "スナイパーライフル"},
+      {"Canvas/Screens/Store/Weapons/Item2/Name", "狙撃銃"},
       {"Canvas/Screens/CoinPacks/Pack5/Name", "金庫"},
       {"Canvas/FreeCoinsDialog/Panel/Status", "短い動画を見て50コインをもらおう。"},
       {"Canvas/LoadingScreen/Title", "読み込み中..."},
