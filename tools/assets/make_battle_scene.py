@@ -467,6 +467,45 @@ def dialog(name, title, buttons, components=(), extra=()):
                          active=False), stretch())
 
 
+def has_letters(words):
+    return any(ch.isalpha() for ch in words)
+
+
+def localize(root, labels, buttons, keep=()):
+    """Gives each button whose caption (its first child) reads one of
+    `buttons` a Buttons_Handler, and each other label that reads one of
+    `labels` a Text_Handler: English words -> member names. Any other text
+    with letters must be in `keep` (names, or texts the code writes), so no
+    word a player sees stays in one language by oversight."""
+    def kinds(o):
+        return [c["type"] for c in o.get("components", [])]
+
+    def caption(o):
+        kids = o.get("children", [])
+        first = kids[0] if kids else {}
+        return next((c.get("text") for c in first.get("components", []) if c["type"] == "Text"), None), first
+
+    def walk(o, path, handled):
+        here = f"{path}/{o['name']}"
+        words, first = caption(o)
+        if "Button" in kinds(o) and words in buttons and "Buttons_Handler" not in kinds(o):
+            o["components"].append(comp("Buttons_Handler", btn_Name=buttons[words]))
+        if "Buttons_Handler" in kinds(o):
+            handled = handled | {id(first)}
+        for c in o.get("components", []):
+            if c["type"] != "Text" or id(o) in handled or "Text_Handler" in kinds(o):
+                continue
+            if c.get("text", "") in labels:
+                o["components"].append(comp("Text_Handler", txt_Name=labels[c["text"]]))
+            elif has_letters(c["text"]) and c["text"] not in keep:
+                raise SystemExit(f"{here}: no text key for {c['text']!r}")
+        for child in o.get("children", []):
+            walk(child, here, handled)
+
+    walk(root, "", frozenset())
+    return root
+
+
 def pause_dialog():
     return dialog("PauseDialog", "Paused", [("Resume", hud_click("Resume")), ("Restart", hud_click("Restart")),
                                             ("Home", hud_click("Home"))], [comp("PausePanel")])
@@ -585,7 +624,24 @@ def tutorial_widgets():
     ]
 
 
+# The HUD's words, as the scene has them in English -> their text members.
+HUD_LABELS = {
+    "Paused": "gpaused", "Mission Complete": "gcompleted", "Mission Failed": "gfailed", "Reward": "reward",
+    "Loading...": "loading", "Zombies are coming. Tap Next to get ready.": "tutorialNext",
+    "Tap FIRE when the crosshair turns red.": "tutorialFire",
+    "Drag the left stick to move, the right one to aim.": "stickHint",
+}
+HUD_BUTTONS = {"Resume": "resume", "Restart": "restart", "Home": "home", "Next": "next", "Reload": "reload",
+               "Skip": "skip", "Main Menu": "mainMenu"}
+# The healing progress is written by the HUD as it fills.
+HUD_KEEP = {"Healing 0 %"}
+
+
 def canvas():
+    return localize(hud_canvas(), HUD_LABELS, HUD_BUTTONS, HUD_KEEP)
+
+
+def hud_canvas():
     return obj("Canvas", [
         comp("Canvas", referenceResolution=REFERENCE, matchWidthOrHeight=1),
         comp("GamePlayCanvasPanel", ref_gameStatusPanel=["Canvas/PauseDialog", "Canvas/WinDialog", "Canvas/LossDialog"],

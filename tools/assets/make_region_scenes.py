@@ -18,8 +18,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "art"))
 import make_textures  # noqa: E402  (the sky panorama, in each region's colours)
 
-from make_battle_scene import (RIFLE, SPAWNS, barrel, button, battle_controller, bind, canvas, crate, dialog,
-                               environment, fence, find_child, hud_click, house, mesh_part, obj, player_rig, prop, rect, text,
+from make_battle_scene import (HUD_BUTTONS, HUD_KEEP, HUD_LABELS, RIFLE, SPAWNS, barrel, button, battle_controller, bind,
+                               canvas, crate, dialog, localize, environment, fence, find_child, hud_click, house, mesh_part, obj, player_rig, prop, rect, text,
                                scene_sounds, services, spawn_points, start_positions, tree, tutorial,
                                with_controls, write)
 
@@ -231,7 +231,8 @@ def stage_canvas():
             for name, won in (("StageWon", True), ("StageLost", False))]
     fade = hud["children"].pop()  # the fader's image stays on top
     hud["children"] += [weapon_button(), pause, *ends, fade]
-    return hud
+    # The weapon button shows the carried gun's model name, the same in every language.
+    return localize(hud, HUD_LABELS, HUD_BUTTONS, HUD_KEEP | {"Rifle"})
 
 
 # The rifle and the guns of the stage store (by ownership key), as the HUD's

@@ -8,6 +8,8 @@
 #include "menus/stage/panel_tweens.h"
 #include "stage_fixture.h"
 #include "platform/audio/audio.h"
+#include "platform/text/localization.h"
+#include "platform/ui/widgets.h"
 #include "platform/ui/tween.h"
 
 namespace {
@@ -177,6 +179,35 @@ TEST_F(MenuTest, TheCameraRigSlidesToTheCreditsAndBackWithATweenMadeForTheSlide)
   engine::Time::setTimeScale(1);
   run(1.2);  // it is removed a second of game time after it began
   EXPECT_EQ(tweens(), sceneTweens);
+}
+
+// The stage flow's screens have no language menu: they speak the one chosen
+// in the menus, on every panel (shown or not yet) and in the region's HUD.
+TEST_F(MenuTest, TheStageFlowsScreensSpeakTheChosenLanguage) {
+  engine::Localization::setLanguage("nl");
+  struct Case {
+    const char* scene;
+    const char* label;
+    const char* dutch;
+  } cases[] = {
+      {"Menu", "Canvas/Panels/Main/Menu/PlayButton/Play/Label", "Spelen"},
+      {"Menu", "Canvas/Panels/Main/Menu/PlayButton/Tip/Text", "Win een level om het volgende te openen."},
+      {"Menu", "Canvas/Panels/Main/LevelsPanel/LevelsScrollView/Strip/4/Caption", "Fase 4: Industrieterrein"},
+      {"Menu", "Canvas/Panels/Main/SettingsPanel/MapOffButton/Label", "Uit"},
+      {"Menu", "Canvas/Panels/Main/PopUp/Panel/Title", "Niet genoeg punten"},
+      {"Menu", "Canvas/QuitPanel/Panel/Yes/Label", "Ja"},
+      {"Loading", "Canvas/Title", "Laden..."},
+      {"GameOver", "Canvas/Results/MissionFailed", "Level mislukt"},
+      {"GameOver", "Canvas/Results/MainMenu/Label", "Hoofdmenu"},
+      {"GamePlayRegion01", "Canvas/PauseDialog/Panel/Main Menu/Label", "Hoofdmenu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_FALSE(world.loadSceneNow(c.scene).has_value());
+    engine::GameObject* label = shownAlongThePath(c.label);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getComponent<engine::ui::Text>()->text, c.dutch);
+  }
 }
 
 }  // namespace
