@@ -236,11 +236,11 @@ def stage_canvas():
 
 # The rifle and the guns of the stage store (by ownership key), as the HUD's
 # weapon button steps through the ones bought: seconds between shots,
-# rounds, reload seconds.
-STAGE_WEAPONS = [("Rifle", "", 0.1, 20, 1.0), ("Rapture", "unlockedRapture", 0.07, 30, 1.2),
-                 ("M16", "unlockedM16", 0.09, 30, 1.1), ("Shotgun", "unlockedShotGun", 0.6, 8, 2.0),
-                 ("A400", "unlockA400", 0.12, 25, 1.0), ("MP44", "unlockMP44", 0.11, 30, 1.4),
-                 ("Silencer", "unlockSilencer", 0.25, 15, 0.9)]
+# rounds, reload seconds, damage per round (a zombie has 100 health).
+STAGE_WEAPONS = [("Rifle", "", 0.1, 20, 1.0, 50), ("Rapture", "unlockedRapture", 0.07, 30, 1.2, 50),
+                 ("M16", "unlockedM16", 0.09, 30, 1.1, 50), ("Shotgun", "unlockedShotGun", 0.6, 8, 2.0, 100),
+                 ("A400", "unlockA400", 0.12, 25, 1.0, 60), ("MP44", "unlockMP44", 0.11, 30, 1.4, 60),
+                 ("Silencer", "unlockSilencer", 0.25, 15, 0.9, 100)]
 
 
 def weapon_button():
@@ -248,8 +248,8 @@ def weapon_button():
     b = button("WeaponButton", [{"target": path, "component": "StageWeapons", "operation": "nextWeapon"}],
                rt=rect((1, 0), (-20, 150), (160, 56)), children=[text("Label", "Rifle", size=24)])
     b["components"].append({"type": "StageWeapons", "launcher": RIFLE, "label": f"{path}/Label", "weapons": [
-        {"name": n, "ownedKey": k, "shotInterval": i, "magazineSize": m, "reloadTime": r}
-        for n, k, i, m, r in STAGE_WEAPONS]})
+        {"name": n, "ownedKey": k, "shotInterval": i, "magazineSize": m, "reloadTime": r, "damage": d}
+        for n, k, i, m, r, d in STAGE_WEAPONS]})
     return b
 
 

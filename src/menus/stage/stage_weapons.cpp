@@ -10,6 +10,7 @@ ENGINE_REFLECT_RECORD(StageWeapon) {
   r.field("shotInterval", &StageWeapon::shotInterval);
   r.field("magazineSize", &StageWeapon::magazineSize);
   r.field("reloadTime", &StageWeapon::reloadTime);
+  r.field("damage", &StageWeapon::damage);
 }
 
 ENGINE_REFLECT(StageWeapons) {
@@ -23,11 +24,9 @@ void StageWeapons::Start() {
   carried_.clear();
   for (const StageWeapon& weapon : weapons)
     if (weapon.ownedKey.empty() || engine::Prefs::getInt(weapon.ownedKey, 0) > 0) carried_.push_back(weapon);
-  if (carried_.size() < 2) {
-    gameObject().setActive(false);
-    return;
-  }
-  take(0);
+  // The first weapon's settings hold even when there is nothing to switch to.
+  if (!carried_.empty()) take(0);
+  if (carried_.size() < 2) gameObject().setActive(false);
 }
 
 void StageWeapons::nextWeapon() {
@@ -43,5 +42,6 @@ void StageWeapons::take(int index) {
   launcher->shotInterval = weapon.shotInterval;
   launcher->magazineSize = weapon.magazineSize;
   launcher->reloadTime = weapon.reloadTime;
+  launcher->damage = weapon.damage;
   launcher->Reload();  // a new weapon comes with its own magazine
 }

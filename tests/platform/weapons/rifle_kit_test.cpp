@@ -68,17 +68,19 @@ TEST_F(RifleKit, AShotIsAllowedAtMostEveryTenthOfASecond) {
   EXPECT_EQ(rounds(), 2);
 }
 
-TEST_F(RifleKit, EachShotMakesOneRoundAtTheMuzzleAndOneCasingAndSetsFire) {
+TEST_F(RifleKit, EachShotMakesOneRoundAtTheMuzzleWithTheLaunchersDamageAndOneCasingAndSetsFire) {
   engine::GameObject& muzzle = make("Muzzle");
   muzzle.transform().setPosition({1, 2, 3});
   muzzle.transform().setEulerAngles({0, 90, 0});
   launcher->muzzle = engine::Ref<engine::GameObject>(muzzle);
   launcher->ejector = engine::Ref<engine::GameObject>(make("Ejector"));
   launcher->shellCasing = makeTemplate("Casing");
+  launcher->damage = 35;
   launcher->Fire();
   EXPECT_EQ(countNamed("Casing(Clone)"), 1);
   engine::GameObject* round = engine::GameObject::find("Round(Clone)");
   ASSERT_NE(round, nullptr);
+  EXPECT_FLOAT_EQ(round->getComponent<engine::RifleAmmunition>()->damage, 35);
   EXPECT_NEAR(glm::distance(round->transform().position(), Vec3(1, 2, 3)), 0, 1e-4f);
   EXPECT_NEAR(round->transform().forward().x, 1, 1e-4f) << "it flies the muzzle's way";
   EXPECT_EQ(played("sounds/weapons/rifle_shot_1.wav"), 1);
