@@ -205,8 +205,10 @@ def medic_list():
         o["children"].append(text("Bought", "Bought", size=22, color=(0.5, 1, 0.5, 1), active=False,
                                   rt=rect((0.5, 1), (0, 0), (200, 28), pivot=(0.5, 0))))
         offers.append(o)
-    return group("StoreMedicPanel", at((1400, 30), (480, 500)), offers,
-                 [tween("Position", (1400, 30), (300, 30), delay=0.15), tween("Alpha", (0.55, 0.55), (0.15, 0.15))],
+    # It waits below the screen, not to its right, where the credits slide
+    # would show it.
+    return group("StoreMedicPanel", at((300, 800), (480, 500)), offers,
+                 [tween("Position", (300, 800), (300, 30), delay=0.15), tween("Alpha", (0.55, 0.55), (0.15, 0.15))],
                  color=DIM)
 
 

@@ -8,7 +8,9 @@
 #include "menus/stage/panel_tweens.h"
 #include "stage_fixture.h"
 #include "platform/audio/audio.h"
+#include "platform/device/screen.h"
 #include "platform/ui/tween.h"
+#include "platform/ui/ui_system.h"
 
 namespace {
 
@@ -177,6 +179,22 @@ TEST_F(MenuTest, TheCameraRigSlidesToTheCreditsAndBackWithATweenMadeForTheSlide)
   engine::Time::setTimeScale(1);
   run(1.2);  // it is removed a second of game time after it began
   EXPECT_EQ(tweens(), sceneTweens);
+}
+
+// The stores' lists wait off screen beside the main menu; the credits sit
+// on the rig to its right, where no piece of the main menu may show.
+TEST_F(MenuTest, OnTheCreditsSlideNoPieceOfTheMainMenusPanelsIsOnScreen) {
+  load("Menu");
+  click("Menu/PlayButton/Credits");
+  run(1.2);
+  const engine::ui::Rect screen{0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+  const engine::GameObject* main = object("Canvas/Panels/Main");
+  for (const engine::ui::Placed& placed : world.service<engine::ui::UiSystem>().layout()) {
+    if (!placed.object->transform().isChildOf(main->transform())) continue;
+    const engine::ui::Rect& r = placed.rect;
+    const bool overlaps = r.x < screen.width && r.x + r.width > 0 && r.y < screen.height && r.y + r.height > 0;
+    EXPECT_FALSE(overlaps) << placed.object->name() << " at " << r.x << ", " << r.y;
+  }
 }
 
 }  // namespace
