@@ -38,7 +38,8 @@ class StageWeapons : public engine::Component {
   int current() const { return current_; }
 
  private:
-  void take(int index);
+  enum class Magazine { Loaded, Reloaded };
+  void take(int index, Magazine magazine);
 
   std::vector<StageWeapon> carried_;
   int current_ = 0;

@@ -65,6 +65,13 @@ void RifleLauncher::Reload() {
   play(reloadSound);
 }
 
+void RifleLauncher::changeMagazine(int size, bool loaded) {
+  magazineSize = size;
+  roundsLeft_ = loaded ? size : 0;
+  reloadDoneAt_ = -1;
+  Reload();
+}
+
 void RifleLauncher::launchRound() {
   GameObject* shot = fireFrom(round, muzzle, transform());
   if (auto* ammunition = shot ? shot->getComponent<RifleAmmunition>() : nullptr) ammunition->damage = damage;

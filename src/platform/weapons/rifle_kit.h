@@ -47,6 +47,10 @@ class RifleLauncher : public Component {
   // Starts a reload ("Reload" trigger, reload sound) unless one runs or the
   // magazine is full.
   void Reload();
+  // A change of weapon: magazines of `size` rounds from now on, and the
+  // rounds of the last one go with them. A loaded weapon is full at once;
+  // otherwise a reload starts (one under way starts over).
+  void changeMagazine(int size, bool loaded);
 
   int roundsLeft() const { return roundsLeft_; }
   bool reloading() const { return reloadDoneAt_ >= 0; }

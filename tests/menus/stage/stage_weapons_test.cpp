@@ -55,6 +55,9 @@ TEST_F(StageWeaponsTest, ABoughtWeaponIsCarriedAndTheButtonStepsThroughWithEachO
     EXPECT_EQ(launcher.magazineSize, expected.magazineSize);
     EXPECT_FLOAT_EQ(launcher.reloadTime, expected.reloadTime);
     EXPECT_FLOAT_EQ(launcher.damage, expected.damage);
+    EXPECT_LE(launcher.roundsLeft(), expected.magazineSize) << "no rounds of the last weapon";
+    run(expected.reloadTime + 0.1f);
+    EXPECT_EQ(launcher.roundsLeft(), expected.magazineSize) << "its own magazine, full";
   }
 }
 

@@ -126,6 +126,26 @@ TEST_F(RifleKit, TheGamepadWestButtonReloadsAndAFullMagazineIsNotReloaded) {
   EXPECT_TRUE(launcher->reloading());
 }
 
+// A weapon change never keeps the last weapon's rounds: a smaller magazine
+// with 20 rounds in it was the fault.
+TEST_F(RifleKit, AChangedMagazineHoldsOnlyItsOwnRoundsLoadedAtOnceOrAfterAReload) {
+  struct Case {
+    int size;
+    bool loaded;
+    int roundsAtOnce;
+  } cases[] = {{8, true, 8}, {8, false, 0}, {30, true, 30}, {30, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << (c.loaded ? " loaded" : " reloaded"));
+    pull(3);
+    launcher->changeMagazine(c.size, c.loaded);
+    EXPECT_EQ(launcher->roundsLeft(), c.roundsAtOnce);
+    EXPECT_EQ(launcher->reloading(), !c.loaded);
+    for (int i = 0; i < 9; ++i) frame(0.125);  // past the reload time of 1 s
+    EXPECT_EQ(launcher->roundsLeft(), c.size);
+    launcher->changeMagazine(20, true);
+  }
+}
+
 class Rounds : public test::WeaponsTest {
  protected:
   // A recording round at the origin flying along +z at `speed`.
