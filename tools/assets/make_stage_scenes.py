@@ -10,9 +10,9 @@ changing the layout:
 from make_battle_scene import (DIM, REFERENCE, bind, button, comp, dialog, environment, image, obj, rect, scene_sounds,
                                stretch, text, write)
 
-STAGES = [  # the stage's region, as the strip names it, and its picture
+STAGES = [  # the stage's region, as the strip names it, and its picture (stage 4 is fought in the graveyard)
     ("Farm", "mission1_dusk"), ("Town Square", "mission2_day"), ("Forest Road", "mission1_fog"),
-    ("Industrial Yard", "mission3"), ("Graveyard", "mission1_night"), ("Harbour", "mission4"),
+    ("Graveyard", "mission1_night"), ("Industrial Yard", "mission3"), ("Harbour", "mission4"),
     ("Ruins at Night", "mission2_night"),
 ]
 LEVELS_PER_STAGE = 5
