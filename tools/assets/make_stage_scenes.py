@@ -124,7 +124,7 @@ def level_grid(stage):
     cells = []
     for n in range(1, LEVELS_PER_STAGE + 1):
         # In the cell's lower corner, clear of the number, which showed through the shackle.
-        lock = [image("Lock", [1, 1, 1, 1], sprite=sprite("lock"), rt=at((34, 24), (42, 42)))] if n > 1 else []
+        lock = [image("Lock", [1, 1, 1, 1], sprite=sprite("lock"), rt=at((36, 24), (50, 50)))] if n > 1 else []
         cells.append(button(str(n), call(f"levelMissionsMethod0{stage}"), sprite=sprite("level_normal"),
                             rt=at((-280 + 140 * (n - 1), 0), (116, 100)),
                             children=[text("Number", str(n), size=40), *lock]))
