@@ -23,13 +23,6 @@ namespace {
 
 const std::string& rootName(engine::GameObject& o) { return o.transform().root().gameObject().name(); }
 
-// The health of a zombie that has one, while it still stands.
-EnemyDamageHandler* standingHealth(engine::GameObject& root) {
-  auto* zombie = root.getComponent<EnemyController>();
-  if (zombie && !zombie->isAlive) return nullptr;
-  return root.getComponentInChildren<EnemyDamageHandler>();
-}
-
 }  // namespace
 
 void BasicInputExample::Gun_Fire() {
@@ -80,6 +73,12 @@ void EnemyDamageHandler::takeRound(float damage) {
   killer_ = KillWeapon::Rifle;
   ApplyDamage(damage);
   killer_ = KillWeapon::DamageHandler;
+}
+
+EnemyDamageHandler* standingHealth(engine::GameObject& root) {
+  auto* zombie = root.getComponent<EnemyController>();
+  if (zombie && !zombie->isAlive) return nullptr;
+  return root.getComponentInChildren<EnemyDamageHandler>();
 }
 
 void installWeaponKitSettings() {

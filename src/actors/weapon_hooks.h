@@ -43,6 +43,10 @@ class EnemyDamageHandler : public engine::DamageHandler {
   KillWeapon killer_ = KillWeapon::DamageHandler;
 };
 
+// The damage handler of a zombie (`root`, its root object) while the zombie
+// stands; null when it has none or is already going down.
+EnemyDamageHandler* standingHealth(engine::GameObject& root);
+
 // Fills the kits' settings hooks from the stored "enableSound" and
 // "Rotation_Sensitivity"; run once at start-up.
 void installWeaponKitSettings();

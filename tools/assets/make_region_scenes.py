@@ -18,7 +18,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "art"))
 import make_textures  # noqa: E402  (the sky panorama, in each region's colours)
 
-from make_battle_scene import (RIFLE, SPAWNS, barrel, button, battle_controller, bind, canvas, crate, dialog,
+from make_battle_scene import (CAMERA, RIFLE, SPAWNS, barrel, button, battle_controller, bind, canvas, crate, dialog,
                                environment, fence, find_child, hud_click, house, mesh_part, obj, player_rig, prop, rect, text,
                                scene_sounds, services, spawn_points, start_positions, tree, tutorial,
                                with_controls, write)
@@ -231,6 +231,7 @@ def stage_canvas():
             for name, won in (("StageWon", True), ("StageLost", False))]
     fade = hud["children"].pop()  # the fader's image stays on top
     hud["children"] += [weapon_button(), pause, *ends, fade]
+    arm_grenade_button(find_child(hud, "GrenadeButton"))
     return hud
 
 
@@ -251,6 +252,20 @@ def weapon_button():
         {"name": n, "ownedKey": k, "shotInterval": i, "magazineSize": m, "reloadTime": r, "damage": d}
         for n, k, i, m, r, d in STAGE_WEAPONS]})
     return b
+
+
+def arm_grenade_button(b):
+    """The HUD's grenade button throws the stage store's grenades, once bought."""
+    b["components"].append({"type": "StageGrenades", "grenade": "GrenadeLive", "thrower": CAMERA, "throwInterval": 2})
+    click = next(c for c in b["components"] if c["type"] == "Button")
+    click["onClick"].append({"target": "Canvas/GrenadeButton", "component": "StageGrenades", "operation": "throwGrenade"})
+
+
+def live_grenade():
+    # Thrown at 14 units/s, 0.35 up: it lands some 12 units ahead.
+    return obj("GrenadeLive", [{"type": "LiveGrenade", "speed": 14, "gravityScale": 1, "lifetime": 4, "radius": 4,
+                                "damage": 100}],
+               [mesh_part("Mesh", "sphere", [0.25, 0.32, 0.2, 1], scale=(0.14, 0.14, 0.14))])
 
 
 def health_bonuses():
@@ -298,6 +313,7 @@ def main():
     if sys.argv[1:] == ["--names"]:
         print(" ".join(REGIONS))
         return
+    write("templates/GrenadeLive.json", live_grenade())
     for name, build in REGIONS.items():
         write(f"scenes/{name}.json", region_scene(name, build))
         colours = build()["env"]["sky"]

@@ -7,6 +7,7 @@
 
 #include "actors/enemy_controller.h"
 #include "actors/weapon_hooks.h"
+#include "menus/stage/stage_grenades.h"
 #include "menus/stage/stage_weapons.h"
 #include "stage_fixture.h"
 
@@ -91,6 +92,31 @@ TEST_F(StageWeaponsTest, TheShotgunKillsARegionsZombieInFewerRoundsThanTheRifle)
   const int shotgun = roundsToKill(weapons->carried()[1]);
   EXPECT_GT(rifle, 1);
   EXPECT_LT(shotgun, rifle);
+}
+
+// The grenades of the stage store: the HUD's grenade button is offered only
+// once they are bought, and throws one a press, one every two seconds.
+TEST_F(StageWeaponsTest, TheGrenadeButtonShowsOnlyOnceGrenadesAreBoughtAndThrowsThem) {
+  load("GamePlayRegion02");
+  frame();
+  EXPECT_FALSE(shown("Canvas/GrenadeButton")) << "not bought";
+
+  engine::Prefs::setInt("unlockedGrenade", 1);
+  load("GamePlayRegion02");
+  frame();
+  ASSERT_TRUE(shown("Canvas/GrenadeButton"));
+  click("Canvas/GrenadeButton");
+  frame();
+  EXPECT_EQ(countNamed("GrenadeLive(Clone)"), 1);
+  click("Canvas/GrenadeButton");
+  frame();
+  EXPECT_EQ(countNamed("GrenadeLive(Clone)"), 1) << "within the throw interval";
+  run(2.1);
+  click("Canvas/GrenadeButton");
+  frame();
+  auto* grenades = object("Canvas/GrenadeButton")->getComponent<StageGrenades>();
+  ASSERT_NE(grenades, nullptr);
+  EXPECT_EQ(grenades->thrown(), 2);
 }
 
 }  // namespace
