@@ -48,5 +48,6 @@ class EnemyDamageHandler : public engine::DamageHandler {
 EnemyDamageHandler* standingHealth(engine::GameObject& root);
 
 // Fills the kits' settings hooks from the stored "enableSound" and
-// "Rotation_Sensitivity"; run once at start-up.
+// "Rotation_Sensitivity" with the player's touch look scale and inverted
+// look; run once at start-up.
 void installWeaponKitSettings();
