@@ -14,10 +14,15 @@ void reportKill(KillWeapon weapon) {
   if (engine::World* world = engine::World::current()) world->service<KillTally>().add(weapon);
 }
 
-bool killThroughHit(engine::GameObject& target, KillWeapon weapon) {
+void closeStruckPart(engine::GameObject& target) {
   engine::GameObject& root = target.transform().root().gameObject();
   engine::GameObject& withCollider = target.getComponent<engine::BoxCollider>() ? target : root;
   if (auto* box = withCollider.getComponent<engine::BoxCollider>()) box->setEnabled(false);
+}
+
+bool killThroughHit(engine::GameObject& target, KillWeapon weapon) {
+  closeStruckPart(target);
+  engine::GameObject& root = target.transform().root().gameObject();
   auto* zombie = root.getComponent<EnemyController>();
   // A zombie already going down is no second kill: a part without a box of
   // its own (the head) stays hittable while it falls.

@@ -33,6 +33,10 @@ class KillTally : public engine::WorldService {
   int counts_[static_cast<int>(KillWeapon::Count)] = {};
 };
 
+// The box collider of the struck part, or of its root when the part has
+// none, is disabled for good: that part takes no more shots.
+void closeStruckPart(engine::GameObject& target);
+
 // `target` was hit (a zombie part or its root): the box collider of the
 // part, or of the root when the part has none, is disabled for good; the
 // next kill earns score; the root's EnemyController dies; the battle

@@ -8,6 +8,7 @@
 #include "actors/enemy_controller.h"
 #include "actors/enemy_markers.h"
 #include "actors/foot_manager.h"
+#include "actors/live_grenade.h"
 #include "actors/movement_controls.h"
 #include "actors/player_controller.h"
 #include "actors/shader_change.h"
@@ -63,6 +64,7 @@
 #include "menus/stage/region_battle.h"
 #include "menus/stage/region_loader.h"
 #include "menus/stage/screen_menus_link.h"
+#include "menus/stage/stage_grenades.h"
 #include "menus/stage/stage_weapons.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
@@ -192,6 +194,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<Shader_change>();
   registry.add<BasicInputExample>();
   registry.add<ZombieRound>();
+  registry.add<LiveGrenade>();
   registry.add<EnemyDamageHandler>();
   registry.add<Hit_Body>();
   registry.add<Hit_Head>();
@@ -225,6 +228,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<RegionBattleListener>();
   registry.add<ScreenMenusLink>();
   registry.add<StageWeapons>();
+  registry.add<StageGrenades>();
   registry.add<Daily_Reward>();
   registry.add<UI_Theme>();
   registry.add<Text_Handler>();

@@ -789,7 +789,16 @@ def zombie_template(name):
         comp("NavMeshAgent", speed=1.5, acceleration=8, angularSpeed=360, stoppingDistance=1.0, radius=0.3, height=1.8),
         comp("ClipPlayer", clips=["walk", "run", "attack1", "attack2", "idle", "crouch", "eat1"], defaultClip="idle"),
         comp("EnemyController", enemyMesh=f"{name}/Body", gunAI=f"{name}/Body/Head/Eyes", ref_test=f"{name}/Body/Head"),
-    ] + body_hit_receivers(), [body], tag="Enemy")
+    ] + body_hit_receivers(), [body, round_health(name)], tag="Enemy")
+
+
+ZOMBIE_HEALTH = 100  # the rifle's rounds take 100 a hit unless a region's weapon says otherwise
+
+
+def round_health(name):
+    """The health the rifle's rounds wear down. On a child of its own, so
+    that the handler's death leaves the zombie to fall as it does."""
+    return obj("Health", [comp("EnemyDamageHandler", health=ZOMBIE_HEALTH, destroyOnDeath=False, EnemySoldier=name)])
 
 
 # --- weapons: the player's rifle, its rounds, hit effects, hit receivers -------------

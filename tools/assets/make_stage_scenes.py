@@ -11,9 +11,9 @@ from controls_screen import controls_screen
 from make_battle_scene import (DIM, HUD_BUTTONS, HUD_LABELS, REFERENCE, bind, button, comp, dialog, environment, image,
                                localize, obj, rect, scene_sounds, stretch, text, write)
 
-STAGES = [  # the stage's region, as the strip names it, and its picture
+STAGES = [  # the stage's region, as the strip names it, and its picture (stage 4 is fought in the graveyard)
     ("Farm", "mission1_dusk"), ("Town Square", "mission2_day"), ("Forest Road", "mission1_fog"),
-    ("Industrial Yard", "mission3"), ("Graveyard", "mission1_night"), ("Harbour", "mission4"),
+    ("Graveyard", "mission1_night"), ("Industrial Yard", "mission3"), ("Harbour", "mission4"),
     ("Ruins at Night", "mission2_night"),
 ]
 LEVELS_PER_STAGE = 5
@@ -125,7 +125,8 @@ def level_grid(stage):
     path = f"{VIEW}/Grid{stage}"
     cells = []
     for n in range(1, LEVELS_PER_STAGE + 1):
-        lock = [image("Lock", [1, 1, 1, 1], sprite=sprite("lock"), rt=at((0, 0), (56, 56)))] if n > 1 else []
+        # In the cell's lower corner, clear of the number, which showed through the shackle.
+        lock = [image("Lock", [1, 1, 1, 1], sprite=sprite("lock"), rt=at((36, 24), (50, 50)))] if n > 1 else []
         cells.append(button(str(n), call(f"levelMissionsMethod0{stage}"), sprite=sprite("level_normal"),
                             rt=at((-280 + 140 * (n - 1), 0), (116, 100)),
                             children=[text("Number", str(n), size=40), *lock]))
@@ -209,8 +210,10 @@ def medic_list():
         o["children"].append(text("Bought", "Bought", size=22, color=(0.5, 1, 0.5, 1), active=False,
                                   rt=rect((0.5, 1), (0, 0), (200, 28), pivot=(0.5, 0))))
         offers.append(o)
-    return group("StoreMedicPanel", at((1400, 30), (480, 500)), offers,
-                 [tween("Position", (1400, 30), (300, 30), delay=0.15), tween("Alpha", (0.55, 0.55), (0.15, 0.15))],
+    # It waits below the screen, not to its right, where the credits slide
+    # would show it.
+    return group("StoreMedicPanel", at((300, 800), (480, 500)), offers,
+                 [tween("Position", (300, 800), (300, 30), delay=0.15), tween("Alpha", (0.55, 0.55), (0.15, 0.15))],
                  color=DIM)
 
 
