@@ -107,6 +107,30 @@ std::vector<ChildCurves> readAllCurves(const json& value, float length, LoadCont
   return all;
 }
 
+ClipEvent readEvent(const json& node, float length, LoadContext& ctx) {
+  requireObject(node, "an event", ctx);
+  refuseUnknownMembers(node, {"time", "function"}, ctx);
+  ClipEvent event{readMember(node, "time", readFloat, ctx), readMember(node, "function", readNonEmptyString, ctx)};
+  if (event.time < 0 || event.time > length) {
+    auto guard = ctx.at("time");
+    ctx.fail("event time " + std::to_string(event.time) + " is outside the clip (0.." + std::to_string(length) + ")");
+  }
+  return event;
+}
+
+std::vector<ClipEvent> readEvents(const json& value, float length, LoadContext& ctx) {
+  requireArray(value, ctx);
+  std::vector<ClipEvent> events;
+  events.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    auto guard = ctx.at(i);
+    ClipEvent event = readEvent(value[i], length, ctx);
+    if (!events.empty() && event.time < events.back().time) ctx.fail("event times must not decrease");
+    events.push_back(std::move(event));
+  }
+  return events;
+}
+
 }  // namespace
 
 Vec3 sample(const std::vector<Key<Vec3>>& keys, float time) {
@@ -130,7 +154,7 @@ Quat sample(const std::vector<RotationKey>& keys, float time) {
 
 AnimationClip parseClip(std::string name, const json& doc, LoadContext& ctx) {
   requireObject(doc, "a clip", ctx);
-  refuseUnknownMembers(doc, {"length", "wrap", "curves"}, ctx);
+  refuseUnknownMembers(doc, {"length", "wrap", "curves", "events"}, ctx);
   AnimationClip clip;
   clip.name = std::move(name);
   clip.length = readMember(doc, "length", readFloat, ctx);
@@ -141,6 +165,8 @@ AnimationClip parseClip(std::string name, const json& doc, LoadContext& ctx) {
   clip.wrap = readOptional(doc, "wrap", WrapMode::Once, readWrap, ctx);
   const float length = clip.length;
   clip.curves = readMember(doc, "curves", [length](const json& v, LoadContext& c) { return readAllCurves(v, length, c); }, ctx);
+  clip.events = readOptional(doc, "events", std::vector<ClipEvent>{},
+                             [length](const json& v, LoadContext& c) { return readEvents(v, length, c); }, ctx);
   return clip;
 }
 
