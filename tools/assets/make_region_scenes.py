@@ -18,6 +18,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "art"))
 import make_textures  # noqa: E402  (the sky panorama, in each region's colours)
 
+from battle_people import GUNMEN_FROM_LEVEL, WOUNDED_FROM_LEVEL, from_level, gunmen, people
+
 from make_battle_scene import (RIFLE, SPAWNS, barrel, button, battle_controller, bind, canvas, crate, dialog,
                                environment, fence, find_child, hud_click, house, mesh_part, obj, player_rig, prop, rect, text,
                                scene_sounds, services, spawn_points, start_positions, tree, tutorial,
@@ -70,6 +72,45 @@ def clear_of_paths(parts, keep_out=2.5, start_radius=4.5):
             return False
         return all(math.hypot(x - sx, z - sz) >= keep_out for sx, sz in spawn_positions())
     return [p for p in parts if free(p)]
+
+
+# --- gunmen and people, placed clear of each region's props ------------------------------
+
+STAGE_LEVELS = 5  # levels of a stage's grid
+
+
+def footprints(parts):
+    """(x, z, radius) of every part that has a box collider."""
+    out = []
+    for p in parts:
+        box = next((c for c in p.get("components", []) if c["type"] == "BoxCollider"), None)
+        if box:
+            x, _, z = p["position"]
+            out.append((x, z, math.hypot(box["size"][0], box["size"][2]) / 2))
+    return out
+
+
+def clear_spot(taken, x, z, margin=1.2):
+    """(x, z), or the first point further out along its ray clear of every footprint."""
+    r, a = math.hypot(x, z), math.atan2(z, x)
+    for step in range(8):
+        px, pz = (r + 1.5 * step) * math.cos(a), (r + 1.5 * step) * math.sin(a)
+        if all(math.hypot(px - fx, pz - fz) >= fr + margin for fx, fz, fr in taken):
+            return round(px, 2), round(pz, 2)
+    return round(x, 2), round(z, 2)
+
+
+def region_people(parts):
+    taken = footprints(parts)
+
+    def spot(r, degrees):
+        return clear_spot(taken, r * math.cos(math.radians(degrees)), r * math.sin(math.radians(degrees)))
+
+    placed = [(f"Gunman{k + 1}", [spot(12, 45 + 90 * k), spot(15, 60 + 90 * k), spot(11, 30 + 90 * k)],
+               from_level(GUNMEN_FROM_LEVEL + k, STAGE_LEVELS)) for k in range(2)]
+    wounded = [("Wounded1", spot(5, 250), spot(24, 230), from_level(WOUNDED_FROM_LEVEL, STAGE_LEVELS))]
+    hostages = [("Hostage1", spot(9, 110), spot(26, 100), [4])]
+    return gunmen(placed) + people(wounded, hostages)
 
 
 def ground(color, texture, tiling=30):
@@ -286,12 +327,13 @@ def region_scene(name, build):
     region["env"].pop("sky")
     settings = region["env"]["components"][0]
     settings["skyTexture"] = sky_texture(name)
-    layout = obj("Region", children=[region["ground"], *region.get("extra", []), *clear_of_paths(region["parts"])])
+    parts = clear_of_paths(region["parts"])
+    layout = obj("Region", children=[region["ground"], *region.get("extra", []), *parts])
     # First in the scene, so the sound object's listener goes before the camera's wakes.
     listener = obj("StageListener", [{"type": "RegionBattleListener"}])
     return {"objects": [listener] + services() + scene_sounds() + [
         region["env"], layout, spawn_points(), start_positions(), region_player(settings["fogColor"]), stage_canvas(),
-        region_battle_controller(), health_bonuses(), tutorial()]}
+        region_battle_controller(), health_bonuses(), tutorial()] + region_people(parts)}
 
 
 def main():
