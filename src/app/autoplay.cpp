@@ -190,7 +190,8 @@ bool AutoPlayer::healNearby(const engine::Vec3& eye) {
   if (!wounded) return false;
   for (const NeededZombie& zombie : neededZombies())
     if (glm::distance(eye, zombie.object->transform().position()) < kHealWhileNoZombieWithin) return false;
-  const engine::Vec3 at = wounded->transform().position();
+  // Looking down at the person, not at the marker above it.
+  const engine::Vec3 at = wounded->transform().root().position();
   turnToward(at);
   const engine::Vec2 apart{at.x - eye.x, at.z - eye.z};
   setWalking(glm::length(apart) > kHealFrom);
