@@ -16,6 +16,7 @@
 #include "actors/weapon_hooks.h"
 #include "battle/battle_controller.h"
 #include "battle/battle_report.h"
+#include "battle/helping_hand.h"
 #include "battle/tutorial_game.h"
 #include "core/game_controller.h"
 #include "platform/device/device.h"
@@ -190,15 +191,23 @@ bool AutoPlayer::healNearby(const engine::Vec3& eye) {
   if (!wounded) return false;
   for (const NeededZombie& zombie : neededZombies())
     if (glm::distance(eye, zombie.object->transform().position()) < kHealWhileNoZombieWithin) return false;
+  sidestep(false);
   // Looking down at the person, not at the marker above it.
   const engine::Vec3 at = wounded->transform().root().position();
   turnToward(at);
   const engine::Vec2 apart{at.x - eye.x, at.z - eye.z};
   setWalking(glm::length(apart) > kHealFrom);
-  if (const engine::GameObject* hand = engine::GameObject::find("HandButton"); hand && hand->activeInHierarchy())
-    if (const engine::GameObject* loader = engine::GameObject::find("Loader"); !loader || !loader->activeInHierarchy())
-      tapButton("HandButton");
+  pressHelpingHand();
   return true;
+}
+
+// Taps the helping hand while it shows and its healing bar does not yet.
+void AutoPlayer::pressHelpingHand() {
+  const UI_helpingHand* hud = Game_Controller::Instance().ref_UIHelpingHand.get();
+  if (!hud || !hud->helpingHand || !hud->helping_Loader) return;
+  const engine::GameObject& hand = hud->helpingHand->gameObject();
+  const engine::Transform* panel = hud->helping_Loader->transform().parent();
+  if (hand.activeInHierarchy() && !(panel && panel->gameObject().activeInHierarchy())) tapButton(hand.name().c_str());
 }
 
 void AutoPlayer::turnToward(const engine::Vec3& point) {
@@ -313,16 +322,16 @@ void AutoPlayer::aimAndFire() {
   if (!camera) return;
   const engine::Vec3 eye = camera->transform().position();
   if (fires) reloadWhenEmpty();
-  const bool standing = gunmanInView(eye) || (fires && woundedToHeal(eye));
-  sidestep(!standing);
   // A gunman shoots back: it is answered first, standing.
   if (engine::GameObject* gunman = gunmanInView(eye)) {
+    sidestep(false);
     setWalking(false);
     turnToward(gunmanBodyCentre(*gunman));
     if (fires) fireAt(*gunman, eye);
     return;
   }
   if (fires && healNearby(eye)) return;
+  sidestep(true);
   const std::optional<NeededZombie> target = nearestZombie(eye);
   if (!target) return;
   walkToward(*target);

@@ -54,6 +54,7 @@ class AutoPlayer : public engine::Component {
   std::optional<NeededZombie> nearestZombie(const engine::Vec3& from) const;
   void walkToward(const NeededZombie& zombie);
   bool healNearby(const engine::Vec3& eye);
+  void pressHelpingHand();
   void setWalking(bool walk);
   void turnToward(const engine::Vec3& point);
   void dragLook(engine::Vec2 pixels);

@@ -1,6 +1,8 @@
 """The gunmen, the wounded and the hostages of a battle, with their clips
 and animator graphs: builders that the battle scene and the region scenes
 share (tools/assets/make_battle_scene.py, make_region_scenes.py)."""
+import math
+
 from scene_builders import comp, mesh_part, obj
 
 # --- who shows in which level ---------------------------------------------------------
@@ -11,6 +13,66 @@ WOUNDED_FROM_LEVEL = 2
 
 def from_level(first, last):
     return list(range(first, last + 1))
+
+
+# --- where they stand: clear of the props, in sight of the player's start ---------------------
+
+GROUND_SIZE = 20  # a box this wide or wider is ground, not a prop
+
+
+def footprints(parts):
+    """(x, z, radius) of every prop, a part with a box collider: a circle round its box."""
+    out = []
+    for p in parts:
+        box = next((c for c in p.get("components", []) if c["type"] == "BoxCollider"), None)
+        if box and max(box["size"][0], box["size"][2]) < GROUND_SIZE:
+            x, _, z = p["position"]
+            out.append((x, z, math.hypot(box["size"][0], box["size"][2]) / 2))
+    return out
+
+
+def clear_of(taken, x, z, margin=1.2):
+    return all(math.hypot(x - fx, z - fz) >= fr + margin for fx, fz, fr in taken)
+
+
+def in_sight(taken, x, z):
+    """Nothing stands on the line from (x, z) to the player's start: a
+    gunman's shot leaves from its feet, so any prop between would take it."""
+    length = math.hypot(x, z)
+    for fx, fz, fr in taken:
+        along = (fx * x + fz * z) / length
+        if 0 < along < length and abs(fx * z - fz * x) / length < fr:
+            return False
+    return True
+
+
+def near_cover(taken, x, z, reach=2.5):
+    return any(math.hypot(x - fx, z - fz) < fr + reach for fx, fz, fr in taken)
+
+
+def cover_cycle(taken, degrees, count=3):
+    """`count` points round `degrees` at 9 to 20 from the start, clear of the
+    props and in sight of the start, those beside a prop first."""
+    found = []
+    for r in (10, 12, 14, 9, 11, 13, 15, 16, 18, 20):
+        for offset in (0, 12, -12, 24, -24, 36, -36, 48, -48):
+            a = math.radians(degrees + offset)
+            x, z = round(r * math.cos(a), 2), round(r * math.sin(a), 2)
+            spaced = all(math.hypot(x - px, z - pz) >= 3 for px, pz in found)
+            if spaced and clear_of(taken, x, z) and in_sight(taken, x, z):
+                found.append((x, z))
+    found.sort(key=lambda p: not near_cover(taken, *p))
+    return found[:count]
+
+
+def clear_spot(taken, x, z):
+    """(x, z), or the first point further out along its ray clear of the props."""
+    r, a = math.hypot(x, z), math.atan2(z, x)
+    for step in range(8):
+        px, pz = (r + 1.5 * step) * math.cos(a), (r + 1.5 * step) * math.sin(a)
+        if clear_of(taken, px, pz):
+            return round(px, 2), round(pz, 2)
+    return round(x, 2), round(z, 2)
 
 
 # --- gunmen ---------------------------------------------------------------------------------
@@ -35,7 +97,8 @@ def gunman(name, points, levels):
     """A gunman at the first of its cover points, cycling through them."""
     x, z = points[0]
     return obj(name, [
-        comp("BoxCollider", size=[0.6, 1.9, 0.6], center=[0, 0.95, 0]),
+        # Clear of the feet, where its own shots leave from.
+        comp("BoxCollider", size=[0.6, 1.9, 0.6], center=[0, 1.0, 0]),
         comp("Rigidbody", isKinematic=True, useGravity=False),
         comp("NavMeshAgent", speed=3.5, acceleration=8, angularSpeed=360, radius=0.3, height=1.8),
         comp("NavMeshModifier", ignoreFromBuild=True),

@@ -8,7 +8,8 @@ import json
 import math
 import os
 
-from battle_people import GUNMEN_FROM_LEVEL, WOUNDED_FROM_LEVEL, from_level, gunmen, people, write_people_assets
+from battle_people import (GUNMEN_FROM_LEVEL, WOUNDED_FROM_LEVEL, cover_cycle, footprints, from_level, gunmen, people,
+                           write_people_assets)
 from scene_builders import comp, material, mesh_part, obj  # noqa: F401  (the region script takes them from here too)
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
@@ -637,18 +638,15 @@ def services():
 
 # --- gunmen and people -------------------------------------------------------------
 
-# Cover points beside the houses, fences and barrels; one more gunman every
-# second level from GUNMEN_FROM_LEVEL on.
-VILLAGE_GUNMEN = [
-    ("Gunman1", [(8.5, 5.0), (15.5, 5.5), (15.0, 12.5)]),
-    ("Gunman2", [(-8.0, 10.0), (-13.8, 9.3), (-6.5, 3.0)]),
-    ("Gunman3", [(-11.2, -3.6), (-18.6, -3.6), (-9.5, -7.5)]),
-    ("Gunman4", [(8.6, -12.6), (1.4, -12.6), (5.5, -8.0)]),
-]
+# One more gunman every second level from GUNMEN_FROM_LEVEL on, each
+# cycling through cover points round the village.
+VILLAGE_GUNMEN = 4
 
 
 def village_people():
-    placed = [(name, points, from_level(GUNMEN_FROM_LEVEL + 2 * i, LEVELS)) for i, (name, points) in enumerate(VILLAGE_GUNMEN)]
+    taken = footprints(village()["children"])
+    placed = [(f"Gunman{k + 1}", cover_cycle(taken, 30 + 90 * k), from_level(GUNMEN_FROM_LEVEL + 2 * k, LEVELS))
+              for k in range(VILLAGE_GUNMEN)]
     wounded = [("Wounded1", (-4.0, -2.0), (-25.0, -20.0), from_level(WOUNDED_FROM_LEVEL, LEVELS)),
                ("Wounded2", (6.0, -2.0), (24.0, -18.0), from_level(6, LEVELS))]
     hostages = [("Hostage1", (3.0, 12.0), (20.0, 28.0), [4, 7, 10]), ("Hostage2", (-10.0, -12.0), (-26.0, -24.0), [6, 9])]

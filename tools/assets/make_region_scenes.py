@@ -18,7 +18,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "art"))
 import make_textures  # noqa: E402  (the sky panorama, in each region's colours)
 
-from battle_people import GUNMEN_FROM_LEVEL, WOUNDED_FROM_LEVEL, from_level, gunmen, people
+from battle_people import (GUNMEN_FROM_LEVEL, WOUNDED_FROM_LEVEL, clear_spot, cover_cycle, footprints, from_level, gunmen,
+                           people)
 
 from make_battle_scene import (RIFLE, SPAWNS, barrel, button, battle_controller, bind, canvas, crate, dialog,
                                environment, fence, find_child, hud_click, house, mesh_part, obj, player_rig, prop, rect, text,
@@ -79,35 +80,14 @@ def clear_of_paths(parts, keep_out=2.5, start_radius=4.5):
 STAGE_LEVELS = 5  # levels of a stage's grid
 
 
-def footprints(parts):
-    """(x, z, radius) of every part that has a box collider."""
-    out = []
-    for p in parts:
-        box = next((c for c in p.get("components", []) if c["type"] == "BoxCollider"), None)
-        if box:
-            x, _, z = p["position"]
-            out.append((x, z, math.hypot(box["size"][0], box["size"][2]) / 2))
-    return out
-
-
-def clear_spot(taken, x, z, margin=1.2):
-    """(x, z), or the first point further out along its ray clear of every footprint."""
-    r, a = math.hypot(x, z), math.atan2(z, x)
-    for step in range(8):
-        px, pz = (r + 1.5 * step) * math.cos(a), (r + 1.5 * step) * math.sin(a)
-        if all(math.hypot(px - fx, pz - fz) >= fr + margin for fx, fz, fr in taken):
-            return round(px, 2), round(pz, 2)
-    return round(x, 2), round(z, 2)
-
-
 def region_people(parts):
     taken = footprints(parts)
 
     def spot(r, degrees):
         return clear_spot(taken, r * math.cos(math.radians(degrees)), r * math.sin(math.radians(degrees)))
 
-    placed = [(f"Gunman{k + 1}", [spot(12, 45 + 90 * k), spot(15, 60 + 90 * k), spot(11, 30 + 90 * k)],
-               from_level(GUNMEN_FROM_LEVEL + k, STAGE_LEVELS)) for k in range(2)]
+    placed = [(f"Gunman{k + 1}", cover_cycle(taken, 45 + 90 * k), from_level(GUNMEN_FROM_LEVEL + k, STAGE_LEVELS))
+              for k in range(2)]
     wounded = [("Wounded1", spot(5, 250), spot(24, 230), from_level(WOUNDED_FROM_LEVEL, STAGE_LEVELS))]
     hostages = [("Hostage1", spot(9, 110), spot(26, 100), [4])]
     return gunmen(placed) + people(wounded, hostages)
