@@ -64,7 +64,7 @@ constexpr float kWalkInsideRange = 4.0f;  // scene units
 // The bot leaves to heal only while no zombie is this near, and stops this
 // near the person, well inside its trigger (scene units, on the ground).
 constexpr float kHealWhileNoZombieWithin = 9.0f;
-constexpr float kHealFrom = 1.0f;
+constexpr float kHealFrom = 1.8f;
 
 // Where the look finger goes down, in 0..1 of the screen from the top-left:
 // above the joysticks' regions first. It strays at most kFingerReach screen
