@@ -162,7 +162,9 @@ TEST_P(HostageTest, RunsToItsDestinationFromTheFirstFrameAndIsRemovedAfterDestro
   run(1);
   EXPECT_TRUE(hostage.canAlert);
   EXPECT_GT(glm::length(h.transform().position()), 1) << "it has run off";
-  if (animator) EXPECT_EQ(animator->currentStateName(), "Run");
+  if (animator) {
+    EXPECT_EQ(animator->currentStateName(), "Run");
+  }
   EXPECT_TRUE(agent->destination().has_value());
   run(1.9);
   EXPECT_EQ(countNamed("Hostage"), 1);
