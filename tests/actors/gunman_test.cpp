@@ -93,12 +93,18 @@ TEST_F(GunmanTest, WithThePlayerNearItMovesOnOnceEveryEightSecondsThroughItsCycl
   placePlayer(10);
   Newwwww& g = gunman();
   std::vector<int> points;
-  for (int second = 1; second <= 33; ++second) {
-    run(1);
+  int runsStarted = 0;  // "canFire" comes with each order: the crouch gives way to the run
+  std::string state;
+  for (int step = 0; step < 33 * 50; ++step) {
+    frame();
     if (points.empty() || points.back() != g.indexP) points.push_back(g.indexP);
+    if (animator->currentStateName() != state && animator->currentStateName() == "Run with carbine aimed") ++runsStarted;
+    state = animator->currentStateName();
   }
   // Orders at 8, 16, 24 and 32 s; the first point visited is the second.
   EXPECT_EQ(points, (std::vector<int>{0, 1, 2, 0, 1}));
+  EXPECT_EQ(runsStarted, 4);
+  EXPECT_EQ(state, kCrouching) << "with no path to walk it is at its point again at once";
   EXPECT_FALSE(g.canAssign) << "each order is used up by the move";
 }
 
