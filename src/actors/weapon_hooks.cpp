@@ -46,6 +46,8 @@ void ZombieRound::DamageTarget(engine::GameObject& target) {
     if (commmonDamage(target)) playKillVoice(KillVoice::Dog);
   } else if (name == kMaleZombie || name == kZombie3) {
     if (commmonDamage(target)) playKillVoice(KillVoice::Death);
+  } else {
+    downGunmanThroughHit(target);
   }
   world().destroy(gameObject());
 }

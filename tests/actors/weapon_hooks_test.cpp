@@ -110,6 +110,17 @@ TEST_F(WeaponHooks, ARifleRoundKillsTheZombiesItKnowsByTheirRootName) {
   EXPECT_EQ(world.service<KillTally>().of(KillWeapon::CentreShot), 0);
 }
 
+TEST_F(WeaponHooks, ARifleRoundBringsAGunmanDownWithoutCountingAKill) {
+  Newwwww& gunman = gunmanAhead();
+  gun->Gun_Fire();
+  run(0.3);
+  EXPECT_EQ(roundsInFlight(), 0);
+  EXPECT_FALSE(gunman.isAlive);
+  EXPECT_EQ(battle->enemyDeathCounter, 0);
+  EXPECT_EQ(voices->playedClips(), std::vector<std::string>{"sounds/death.wav"});
+  EXPECT_EQ(world.service<BattleTally>().gunmenDown, 1);
+}
+
 TEST_F(WeaponHooks, ARifleRoundIntoAPartWithoutABoxColliderKillsThroughTheRoot) {
   engine::GameObject& zombie = zombieAhead("MaleZombie(Clone)");
   zombie.getComponent<engine::BoxCollider>()->center = {0, -5, 0};  // out of the line of fire

@@ -8,32 +8,13 @@ import json
 import math
 import os
 
+from battle_people import (GUNMEN_FROM_LEVEL, WOUNDED_FROM_LEVEL, cover_cycle, footprints, from_level, gunmen, people,
+                           write_people_assets)
+from scene_builders import comp, material, mesh_part, obj  # noqa: F401  (the region script takes them from here too)
+
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 
 # --- small builders ------------------------------------------------------------
-
-
-def obj(name, components=(), children=(), **members):
-    o = {"name": name}
-    o.update(members)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def comp(type_name, **fields):
-    c = {"type": type_name}
-    c.update(fields)
-    return c
-
-
-def material(color, shader="Standard", texture=None):
-    m = {"shader": shader, "color": color}
-    if texture:
-        m["mainTexture"] = texture
-    return m
 
 
 def box_mesh(name, size, color, position=(0, 0, 0), rotation=None):
@@ -59,18 +40,6 @@ BARK = [0.85, 0.80, 0.75, 1]
 BARRELS = [[0.55, 0.16, 0.12, 1], [0.20, 0.32, 0.50, 1], [0.30, 0.42, 0.22, 1]]
 # The horizon's haze: the fog and the sky panorama's horizon share it.
 HAZE = [0.62, 0.62, 0.60, 1]
-
-
-def mesh_part(name, mesh, color, position=(0, 0, 0), scale=(1, 1, 1), rotation=None, texture=None, tiling=None,
-              shader="Standard"):
-    """An object that only draws: one of the game's meshes (tools/art) or a built-in shape."""
-    m = material(color, shader, texture)
-    if tiling:
-        m["mainTextureScale"] = list(tiling)
-    members = {"position": list(position), "scale": list(scale)}
-    if rotation:
-        members["rotation"] = list(rotation)
-    return obj(name, [comp("MeshRenderer", mesh=mesh, material=m)], **members)
 
 
 def prop(name, position, size, looks, rotation=None):
@@ -277,7 +246,11 @@ def player_rig():
         comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, -0.1, 0]),
         comp("NavMeshModifier", ignoreFromBuild=True),  # the rig moves: no part of the level's mesh
         touch_look(),
-    ], [camera, obj("Zombies_Target", position=[0, -1, 0], rotation=[0, 180, 0])], position=[0, 1, 0])
+    ], [camera, obj("Zombies_Target", position=[0, -1, 0], rotation=[0, 180, 0]),
+        # What the gunmen aim at, and the one collider their shots hurt: a
+        # little wider than the rig's own, so a shot meets it first.
+        obj("PlayerController"),
+        obj("Player", [comp("CapsuleCollider", radius=0.45, height=2.0, center=[0, -0.1, 0])])], position=[0, 1, 0])
 
 
 # The movement and look controls, tuned for a phone held in landscape at 60
@@ -723,9 +696,26 @@ def services():
             obj("Fader", [comp("ScreenFader")])]
 
 
+# --- gunmen and people -------------------------------------------------------------
+
+# One more gunman every second level from GUNMEN_FROM_LEVEL on, each
+# cycling through cover points round the village.
+VILLAGE_GUNMEN = 4
+
+
+def village_people():
+    taken = footprints(village()["children"])
+    placed = [(f"Gunman{k + 1}", cover_cycle(taken, 30 + 90 * k), from_level(GUNMEN_FROM_LEVEL + 2 * k, LEVELS))
+              for k in range(VILLAGE_GUNMEN)]
+    wounded = [("Wounded1", (-4.0, -2.0), (-25.0, -20.0), from_level(WOUNDED_FROM_LEVEL, LEVELS)),
+               ("Wounded2", (6.0, -2.0), (24.0, -18.0), from_level(6, LEVELS))]
+    hostages = [("Hostage1", (3.0, 12.0), (20.0, 28.0), [4, 7, 10]), ("Hostage2", (-10.0, -12.0), (-26.0, -24.0), [6, 9])]
+    return gunmen(placed) + people(wounded, hostages)
+
+
 def gameplay_scene():
     return {"objects": services() + scene_sounds() + [environment(), village(), spawn_points(), start_positions(), with_controls(player_rig()), canvas(),
-                                     battle_controller(), bonuses(), tutorial()]}
+                                     battle_controller(), bonuses(), tutorial()] + village_people()}
 
 
 # --- zombies -----------------------------------------------------------------------
@@ -1021,6 +1011,7 @@ def main():
     for name, clip in {**zombie_clips(), **player_clips(), **movement_clips(), **rifle_clips()}.items():
         write(f"clips/{name}.json", clip)
     write_weapon_assets()
+    write_people_assets(write)
 
 
 if __name__ == "__main__":

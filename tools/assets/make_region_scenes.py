@@ -18,6 +18,9 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "art"))
 import make_textures  # noqa: E402  (the sky panorama, in each region's colours)
 
+from battle_people import (GUNMEN_FROM_LEVEL, WOUNDED_FROM_LEVEL, clear_spot, cover_cycle, footprints, from_level, gunmen,
+                           people)
+
 from make_battle_scene import (CAMERA, HUD_BUTTONS, HUD_KEEP, HUD_LABELS, RIFLE, SPAWNS, barrel, button, battle_controller,
                                bind, canvas, crate, dialog, localize, environment, fence, find_child, hud_click, house,
                                mesh_part, obj, player_rig, prop, rect, text,
@@ -71,6 +74,24 @@ def clear_of_paths(parts, keep_out=2.5, start_radius=4.5):
             return False
         return all(math.hypot(x - sx, z - sz) >= keep_out for sx, sz in spawn_positions())
     return [p for p in parts if free(p)]
+
+
+# --- gunmen and people, placed clear of each region's props ------------------------------
+
+STAGE_LEVELS = 5  # levels of a stage's grid
+
+
+def region_people(parts):
+    taken = footprints(parts)
+
+    def spot(r, degrees):
+        return clear_spot(taken, r * math.cos(math.radians(degrees)), r * math.sin(math.radians(degrees)))
+
+    placed = [(f"Gunman{k + 1}", cover_cycle(taken, 45 + 90 * k), from_level(GUNMEN_FROM_LEVEL + k, STAGE_LEVELS))
+              for k in range(2)]
+    wounded = [("Wounded1", spot(5, 250), spot(24, 230), from_level(WOUNDED_FROM_LEVEL, STAGE_LEVELS))]
+    hostages = [("Hostage1", spot(9, 110), spot(26, 100), [4])]
+    return gunmen(placed) + people(wounded, hostages)
 
 
 def ground(color, texture, tiling=30):
@@ -303,12 +324,13 @@ def region_scene(name, build):
     region["env"].pop("sky")
     settings = region["env"]["components"][0]
     settings["skyTexture"] = sky_texture(name)
-    layout = obj("Region", children=[region["ground"], *region.get("extra", []), *clear_of_paths(region["parts"])])
+    parts = clear_of_paths(region["parts"])
+    layout = obj("Region", children=[region["ground"], *region.get("extra", []), *parts])
     # First in the scene, so the sound object's listener goes before the camera's wakes.
     listener = obj("StageListener", [{"type": "RegionBattleListener"}])
     return {"objects": [listener] + services() + scene_sounds() + [
         region["env"], layout, spawn_points(), start_positions(), region_player(settings["fogColor"]), stage_canvas(),
-        region_battle_controller(), health_bonuses(), tutorial()]}
+        region_battle_controller(), health_bonuses(), tutorial()] + region_people(parts)}
 
 
 def main():
