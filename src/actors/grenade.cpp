@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "actors/enemy_controller.h"
+#include "actors/kill_routine.h"
+#include "actors/weapon_hooks.h"
 #include "battle/battle_controller.h"
 #include "core/game_controller.h"
 #include "core/player_options.h"
@@ -30,6 +32,7 @@ ENGINE_REFLECT(GrenadeThrower) {
 ENGINE_REFLECT(Grenade) {
   r.field("fuseTime", &Grenade::fuseTime);
   r.field("blastRadius", &Grenade::blastRadius);
+  r.field("damage", &Grenade::damage);
   r.field("bounciness", &Grenade::bounciness);
   r.field("radius", &Grenade::radius);
   r.field("shakeSeconds", &Grenade::shakeSeconds);
@@ -51,25 +54,24 @@ bool playerHasDied() {
   return battle && battle->is_GameEventComplete;
 }
 
-// The enemy's handler that a blast can still kill, or null.
-engine::DamageHandler* liveHandlerOf(const engine::GameObject& enemy) {
-  const auto* zombie = enemy.getComponentInChildren<EnemyController>();
-  if (zombie && !zombie->isAlive) return nullptr;
-  auto* handler = enemy.getComponentInChildren<engine::DamageHandler>();
-  return handler && !handler->dead() ? handler : nullptr;
-}
-
 }  // namespace
 
 // --- GrenadeThrower ------------------------------------------------------------
 
-void GrenadeThrower::Throw() {
-  if (grenades <= 0 || !grenade || playerHasDied()) return;
-  const engine::Transform& from = throwFrom ? throwFrom->transform() : transform();
-  const engine::Vec3 aim = glm::normalize(from.forward() + engine::Vec3(0, throwLift, 0));
+engine::GameObject* throwGrenade(const engine::TemplateRef& grenade, const engine::Transform& from, float lift,
+                                 float speed, float reach) {
+  engine::World* world = engine::World::current();
+  if (!grenade || !world) return nullptr;
+  const engine::Vec3 aim = glm::normalize(from.forward() + engine::Vec3(0, lift, 0));
   // Upright: its burst's smoke rises whichever way the thrower looked.
-  engine::GameObject& live = world().instantiate(*grenade, from.position() + from.forward() * 0.5f, engine::Quat(1, 0, 0, 0));
-  if (auto* flight = live.getComponent<Grenade>()) flight->launch(aim * throwSpeed);
+  engine::GameObject& live = world->instantiate(*grenade, from.position() + from.forward() * reach, engine::Quat(1, 0, 0, 0));
+  if (auto* flight = live.getComponent<Grenade>()) flight->launch(aim * speed);
+  return &live;
+}
+
+void GrenadeThrower::Throw() {
+  if (grenades <= 0 || playerHasDied()) return;
+  if (!throwGrenade(grenade, throwFrom ? throwFrom->transform() : transform(), throwLift, throwSpeed)) return;
   --grenades;
   ++thrown_;
   if (audioSource && !throwSound.empty()) audioSource->playOneShot(throwSound);
@@ -111,10 +113,12 @@ int Grenade::hitEnemiesInBlast() {
   int killed = 0;
   for (engine::GameObject* enemy : engine::GameObject::findGameObjectsWithTag("Enemy")) {
     if (glm::distance(enemy->transform().position(), centre) > blastRadius) continue;
-    engine::DamageHandler* handler = liveHandlerOf(*enemy);
-    if (!handler) continue;
-    handler->ApplyDamage(std::max(handler->health, 1.0f));
-    if (handler->dead()) ++killed;
+    EnemyDamageHandler* health = standingHealth(*enemy);
+    if (!health) continue;
+    health->ApplyDamage(damage);
+    if (!health->dead()) continue;
+    closeStruckPart(*enemy);  // a fallen zombie takes no more shots
+    ++killed;
   }
   return killed;
 }

@@ -13,6 +13,12 @@
 #include "platform/scene/template.h"
 #include "platform/ui/widgets.h"
 
+// Throws a copy of `grenade` from `from` (the camera): it leaves `reach`
+// ahead along the look, tipped up by `lift` (against 1 forward), at
+// `speed` units per second. Null with no template or world.
+engine::GameObject* throwGrenade(const engine::TemplateRef& grenade, const engine::Transform& from, float lift,
+                                 float speed, float reach = 0.5f);
+
 class GrenadeThrower : public engine::Component {
   ENGINE_COMPONENT(GrenadeThrower, engine::Component)
   engine::TemplateRef grenade;              // the live grenade, copied for each throw
@@ -38,6 +44,7 @@ class Grenade : public engine::Component {
   ENGINE_COMPONENT(Grenade, engine::Component)
   float fuseTime = 2.5f;      // seconds of game time from the throw to the burst
   float blastRadius = 6;      // scene units from the grenade to an enemy's root
+  float damage = 100;         // health points taken from each enemy in the blast (a zombie has 100)
   float bounciness = 0.35f;   // share of the speed kept by a bounce
   float radius = 0.08f;       // kept off the surfaces it touches, scene units
   float shakeSeconds = 0.5f;  // of the camera's shake at the burst
@@ -48,9 +55,10 @@ class Grenade : public engine::Component {
 
   void launch(const engine::Vec3& velocity) { velocity_ = velocity; }
   const engine::Vec3& velocity() const { return velocity_; }
-  // Kills every live enemy within the blast through its damage handler,
-  // shakes the camera, then the grenade's own handler ends it (its sound,
-  // the explosion object, its removal).
+  // Takes `damage` from every standing enemy within the blast through its
+  // damage handler (which reports the kills it makes), shakes the camera,
+  // then the grenade's own handler ends it (the explosion object, its
+  // removal).
   void Explode();
   int killedByLastBurst() const { return killed_; }
 

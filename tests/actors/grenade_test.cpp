@@ -8,6 +8,7 @@
 
 #include "actors/enemy_controller.h"
 #include "actors/grenade.h"
+#include "actors/kill_routine.h"
 #include "actors/weapon_hooks.h"
 #include "kill_fixture.h"
 #include "platform/physics/physics.h"
@@ -43,10 +44,26 @@ class GrenadeTest : public KillTest {
     engine::GameObject& root = make(name);
     root.setTag("Enemy");
     root.transform().setPosition(at);
+    root.addComponent<engine::BoxCollider>().center = {0, 0.75f, 0};
     root.addComponent<EnemyController>();
-    engine::GameObject& handler = make("BlastHandler", &root);
-    handler.addComponent<EnemyDamageHandler>().EnemySoldier = engine::Ref<engine::GameObject>(&root);
+    auto& health = make("Health", &root).addComponent<EnemyDamageHandler>();
+    health.destroyOnDeath = false;
+    health.EnemySoldier = engine::Ref<engine::GameObject>(&root);
     return root;
+  }
+
+  // A grenade lying at `at`, its fuse long, about to be set off by hand.
+  Grenade& grenadeAt(const Vec3& at) {
+    thrower->Throw();
+    Grenade* g = live();
+    g->fuseTime = 100;
+    frame();
+    g->transform().setPosition(at);
+    g->launch(Vec3(0));
+    return *g;
+  }
+  static float healthOf(engine::GameObject& zombie) {
+    return zombie.getComponentInChildren<EnemyDamageHandler>(true)->health;
   }
 
   Grenade* live() {
@@ -97,13 +114,7 @@ TEST_F(GrenadeTest, AGrenadeFliesForwardBouncesAndComesToRestOnTheGround) {
 }
 
 TEST_F(GrenadeTest, TheBlastKillsTheLiveEnemiesInsideItOnceEachAndLeavesItsExplosion) {
-  thrower->Throw();
-  Grenade* g = live();
-  ASSERT_NE(g, nullptr);
-  g->fuseTime = 100;
-  frame();
-  g->transform().setPosition({0, 0.1f, 10});
-  g->launch(Vec3(0));
+  Grenade* g = &grenadeAt({0, 0.1f, 10});
   engine::GameObject& near1 = zombieAt("MaleZombie(Clone)", {1, 0, 10});
   engine::GameObject& near2 = zombieAt("Zombie_3(Clone)", {-3, 0, 12});
   engine::GameObject& dying = zombieAt("zdog_fbx(Clone)", {0, 0, 8});
@@ -117,9 +128,24 @@ TEST_F(GrenadeTest, TheBlastKillsTheLiveEnemiesInsideItOnceEachAndLeavesItsExplo
   EXPECT_FALSE(near1.getComponent<EnemyController>()->isAlive);
   EXPECT_FALSE(near2.getComponent<EnemyController>()->isAlive);
   EXPECT_TRUE(far.getComponent<EnemyController>()->isAlive);
+  EXPECT_FLOAT_EQ(healthOf(far), 100);
+  EXPECT_FALSE(near1.getComponent<engine::BoxCollider>()->enabled()) << "a fallen zombie takes no more shots";
+  EXPECT_EQ(world.service<KillTally>().of(KillWeapon::DamageHandler), 2);
   EXPECT_EQ(countNamed("GrenadeLive(Clone)"), 0);
   EXPECT_EQ(countNamed("GrenadeExplosion(Clone)"), 1);
   EXPECT_TRUE(shaker->shaking());
+}
+
+TEST_F(GrenadeTest, AWeakBlastOnlyWoundsWhatItReaches) {
+  Grenade& g = grenadeAt({0, 0.1f, 10});
+  g.damage = 40;
+  engine::GameObject& wounded = zombieAt("MaleZombie(Clone)", {1, 0, 10});
+  frame();
+  g.Explode();
+  frame();
+  EXPECT_TRUE(wounded.getComponent<EnemyController>()->isAlive);
+  EXPECT_FLOAT_EQ(healthOf(wounded), 60);
+  EXPECT_EQ(battle->enemyDeathCounter, 0);
 }
 
 TEST_F(GrenadeTest, TheFuseBurnsInGameTimeSoAPauseHoldsIt) {

@@ -177,9 +177,9 @@ TEST(Executable, ABattleWithDefaultOptionsEndsOnTheSameSummaryAsEver) {
   const fs::path dir = freshDir("defaults");
   const RunResult run = runGrimfield("--headless --scene GamePlay --level 1 --seed 7 --seconds 120 --autoplay --data-dir " + dir.string());
   fs::remove_all(dir);
-  EXPECT_NE(run.output.find("battle over: result won, kills 8, target 8, kills by weapon (centre shot 2, rifle 6), "
-                            "health 1.00, score 160, game time 22.7 s, frames 1362, grenades thrown 0, win dialog open, "
-                            "time scale 0, Gold 45, Mission1Levels 2"),
+  EXPECT_NE(run.output.find("battle over: result won, kills 8, target 8, kills by weapon (centre shot 3, rifle 5), "
+                            "gunmen killed 0, people healed 0, grenades thrown 0, health 1.00, score 160, game time 23.7 s, "
+                            "frames 1422, win dialog open, time scale 0, Gold 45, Mission1Levels 2"),
             std::string::npos)
       << run.output;
 }
@@ -356,7 +356,7 @@ TEST(Executable, AWinSavedWhileAnotherProgramHoldsTheStoreReachesTheFileOnceTheH
 
 TEST(Executable, AutoplayFromTheSplashWinsALevelThroughTheMenusAndComesBackToTheMainMenu) {
   const fs::path dir = freshDir("menus");
-  const RunResult run = runGrimfield("--headless --autoplay --seed 7 --seconds 50 --data-dir " + dir.string());
+  const RunResult run = runGrimfield("--headless --autoplay --seed 7 --seconds 40 --data-dir " + dir.string());
   EXPECT_EQ(run.status, 0) << run.output;
   const std::size_t splash = run.output.find("scene \"Splash\" loaded");
   const std::size_t menu = run.output.find("scene \"Main_MenuS\" loaded");
