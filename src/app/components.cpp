@@ -279,7 +279,6 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<DrawMiniMap>();
   registry.add<MiniMapSwitch>();
   registry.add<RainHandler>();
-  registry.add<RainLevels>();
   registry.add<NavMeshRenderer>();
   registry.add<NavmeshController>();
   // app

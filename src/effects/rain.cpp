@@ -1,9 +1,7 @@
 #include "effects/rain.h"
 
-#include <algorithm>
 #include <array>
 
-#include "core/game_controller.h"
 #include "platform/core/random.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
@@ -12,8 +10,6 @@ ENGINE_REFLECT(RainHandler) {
   r.field("ref_Rain_Particles", &RainHandler::ref_Rain_Particles);
   r.field("partcls", &RainHandler::partcls);
 }
-
-ENGINE_REFLECT(RainLevels) { r.field("levels", &RainLevels::levels); }
 
 namespace {
 
@@ -38,9 +34,4 @@ engine::Routine RainHandler::StartRain() {
   // Stopping the running routine takes effect when it ends, just below.
   stopRoutine("StartRain");
   startRoutine("StartRain", StartRain());
-}
-
-void RainLevels::Start() {
-  const int level = Game_Controller::Instance().selected_Level;
-  if (std::find(levels.begin(), levels.end(), level) == levels.end()) gameObject().setActive(false);
 }

@@ -1,8 +1,6 @@
 #pragma once
 // Rain: RainHandler picks a new strength every 5 to 8 s and drives its
-// emitter with it; RainLevels keeps the rain to the levels that have it.
-
-#include <vector>
+// emitter with it.
 
 #include "platform/core/object.h"
 #include "platform/render/particles.h"
@@ -24,14 +22,4 @@ class RainHandler : public engine::Component {
   // The strength is the emitter's births per second: with drops that live
   // about a second, it is also about how many fall at once.
   void applyStrength();
-};
-
-// Deactivates its object (the rain) before its first frame unless the
-// battle's level is one of `levels`.
-class RainLevels : public engine::Component {
-  ENGINE_COMPONENT(RainLevels, engine::Component)
-  std::vector<int> levels;  // counted from 1
-
-  // Not Awake: a region battle sets the level in its own Awake.
-  void Start() override;
 };

@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 
-#include "core/game_controller.h"
 #include "core/keys.h"
 #include "effects/mini_map.h"
 #include "effects/rain.h"
@@ -169,18 +168,6 @@ TEST_F(SceneEffectsTest, RainPicksAgainEveryFiveToEightSecondsWithOneRoutine) {
   world.clock().setTimeScale(0);
   run(20, kFrame);
   EXPECT_EQ(rain.partcls, -1) << "a pause holds the rain's wait";
-}
-
-TEST_F(SceneEffectsTest, RainLevelsKeepsTheRainToItsLevels) {
-  for (int level : {1, 3}) {
-    SCOPED_TRACE(level);
-    Game_Controller::Instance().selected_Level = level;
-    engine::GameObject& o = makeInactive("Rain" + std::to_string(level));
-    o.addComponent<RainLevels>().levels = {2, 3, 5};
-    o.setActive(true);
-    frame();
-    EXPECT_EQ(o.activeSelf(), level == 3);
-  }
 }
 
 TEST_F(SceneEffectsTest, TheMiniMapIsDrawnOnlyInTheRepaintPassAtItsCorner) {

@@ -1040,7 +1040,7 @@ def rain(path, levels=None):
                         endColor=[0.8, 0.85, 0.95, 0.4])
     components = [emitter, comp("RainHandler", ref_Rain_Particles=path)]
     if levels:
-        components.insert(0, comp("RainLevels", levels=list(levels)))
+        components.insert(0, comp("ShownInLevels", levels=list(levels)))
     return obj("Rain", components, position=[0, 12, 3])
 
 

@@ -315,7 +315,7 @@ def region_player(fog, rainy):
     find_child(rig, "Camera")["components"][0]["backgroundColor"] = fog
     rain = find_child(rig, "Rain")
     if rainy:
-        rain["components"] = [c for c in rain["components"] if c["type"] != "RainLevels"]
+        rain["components"] = [c for c in rain["components"] if c["type"] != "ShownInLevels"]
     else:
         rig["children"].remove(rain)
     return rig
