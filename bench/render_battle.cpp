@@ -6,7 +6,8 @@
 // GPU has drawn it, and the buffer swap.
 //
 // BM_BattleFrame: a dry level, with the mini-map or without. BM_StormFrame: a level fought in the rain,
-// held at its heaviest, with 20 gunmen besides the zombies; the mini-map's
+// held at its heaviest, with 20 gunmen besides the zombies (the level's
+// own four and stand-ins); the mini-map's
 // camera draws in both (the stored setting is on by default).
 //
 // Counters: frames per second, and milliseconds per frame of the step
@@ -78,9 +79,10 @@ void placeZombies(engine::World& world, int count) {
   }
 }
 
-// Gunmen crouched in a row behind the zombies. The gunmen have no template
-// of their own yet, so these are stand-ins with their mesh and none of their
-// logic: until they get one, the figure leaves out the gunmen's own step.
+// Gunmen crouched in a row behind the zombies, besides the level's own. The
+// village's gunmen are scene objects, with no template to copy, so these
+// are stand-ins with their mesh and none of their logic: the figure counts
+// the step of the level's own gunmen only.
 void placeGunmen(engine::World& world, int count) {
   const engine::Transform& eye = engine::Camera::main()->transform();
   const engine::Vec3 forward = glm::normalize(engine::Vec3(eye.forward().x, 0, eye.forward().z));
@@ -170,9 +172,10 @@ void BM_BattleFrame(benchmark::State& state) {
   runBattleFrames(state, {.level = 1, .zombies = static_cast<int>(state.range(0)), .miniMap = state.range(1) != 0});
 }
 
-// Level 2 is fought in the rain.
+// Level 10 is fought in the rain, with the village's four gunmen: 16
+// stand-ins make them 20.
 void BM_StormFrame(benchmark::State& state) {
-  runBattleFrames(state, {.level = 2, .zombies = static_cast<int>(state.range(0)), .gunmen = 20, .heaviestRain = true});
+  runBattleFrames(state, {.level = 10, .zombies = static_cast<int>(state.range(0)), .gunmen = 16, .heaviestRain = true});
 }
 
 // 240 frames: the 4 s of game time in which the nearest zombies walk from
