@@ -122,9 +122,9 @@ TEST_F(GrenadeTest, TheBlastKillsTheLiveEnemiesInsideItOnceEachAndLeavesItsExplo
   frame();
   dying.getComponent<EnemyController>()->canEnemyDie();  // shot already
   g->Explode();
-  frame();
-  EXPECT_EQ(battle->enemyDeathCounter, 2) << "the two near ones; the dying one was counted by its shot";
   EXPECT_EQ(g->killedByLastBurst(), 2);
+  frame();  // the grenade goes
+  EXPECT_EQ(battle->enemyDeathCounter, 2) << "the two near ones; the dying one was counted by its shot";
   EXPECT_FALSE(near1.getComponent<EnemyController>()->isAlive);
   EXPECT_FALSE(near2.getComponent<EnemyController>()->isAlive);
   EXPECT_TRUE(far.getComponent<EnemyController>()->isAlive);

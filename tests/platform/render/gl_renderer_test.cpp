@@ -415,7 +415,7 @@ TEST_F(GlRendererTest, AdditiveParticlesBrightenWhatIsBehindThemInOneInstancedDr
   o.transform().setPosition({0, 0, 3});
   auto& fire = o.addComponent<engine::ParticleSystem>();
   fire.material = engine::makeMaterial("Particles/Additive");
-  fire.material->color = {1, 0, 0, 1};
+  fire.material->color = fire.endColor = {1, 0, 0, 1};  // the same red all its life: 200 of them still add no green
   fire.emissionRate = 0;
   fire.burstCount = 200;
   fire.maxParticles = 200;
