@@ -11,7 +11,9 @@
 #include "actors/shader_change.h"
 #include "actors/weapon_hooks.h"
 #include "app/autoplay.h"
+#include "app/battle_summary.h"
 #include "app/menu_autoplay.h"
+#include "app/replay_player.h"
 #include "app/stage_autoplay.h"
 #include "app/loop_monitor.h"
 #include "app/unsaved_progress_banner.h"
@@ -230,6 +232,8 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<AutoPlayer>();
   registry.add<MenuAutoPlayer>();
   registry.add<StageAutoPlayer>();
+  registry.add<BattleSummaryLog>();
+  registry.add<ReplayBot>();
   registry.add<UnsavedProgressBanner>();
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+// The one line a finished battle leaves in the log (and on the console):
+// its result, the kills of each weapon, health, score, game time and frame,
+// and what the result dialog left in the store. The autoplay bot writes it
+// through its own BattleSummary; BattleSummaryLog writes it in runs where
+// nobody but a player (or a replay) plays, so every battle ends on a line a
+// replay can be held against.
+
+#include <array>
+#include <string>
+
+#include "platform/core/object.h"
+#include "platform/scene/component.h"
+
+class GameController;
+
+class BattleSummary {
+ public:
+  // A new battle begins: the kills counted so far were another battle's.
+  void begin();
+  // True once `battle` is won or lost. The line is made (and logged) when
+  // the HUD's result dialog has opened, or 10 real seconds after the end.
+  bool over(const GameController& battle);
+  // Empty until made.
+  const std::string& line() const { return line_; }
+
+ private:
+  std::string killsByWeapon() const;
+  void make(const GameController& battle, bool won, const std::string& dialog);
+
+  static constexpr double kResultDialogWait = 10;  // real seconds after the end
+
+  std::array<int, 3> killsBefore_{};  // the world's kill tally when it began, by weapon
+  std::string line_;
+  double endedAt_ = -1;  // real time the battle ended
+};
+
+class BattleSummaryLog : public engine::Component {
+  ENGINE_COMPONENT(BattleSummaryLog, engine::Component)
+
+  void Update() override;
+
+ private:
+  engine::Ref<GameController> battle_;  // the battle being watched
+  BattleSummary summary_;
+};
