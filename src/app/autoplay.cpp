@@ -74,9 +74,10 @@ void AutoPlayer::Update() {
   if (battle != battle_.get()) {
     if (battle_ || !summary_.line().empty()) startNextBattle();
     battle_ = engine::Ref<GameController>(battle);
+    summary_.begin(*battle);
   }
   if (!summary_.line().empty()) return;
-  if (battleOver(*battle)) {
+  if (battleOver()) {
     letGo();
     return;
   }
@@ -86,7 +87,6 @@ void AutoPlayer::Update() {
 
 void AutoPlayer::startNextBattle() {
   letGo();
-  summary_.begin();
   skipped_ = false;
   lastShot_ = -1e9;
   pendingTurn_ = engine::Vec2(0);
@@ -96,8 +96,8 @@ void AutoPlayer::skipTutorial() {
   if (!skipped_) skipped_ = performBotAction(BotAction::SkipTutorial);
 }
 
-bool AutoPlayer::battleOver(const GameController& battle) {
-  if (!summary_.over(battle)) return false;
+bool AutoPlayer::battleOver() {
+  if (!summary_.over()) return false;
   if (quitAtEnd && !summary_.line().empty()) engine::Device::requestQuit();
   return true;
 }

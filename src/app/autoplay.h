@@ -45,7 +45,7 @@ class AutoPlayer : public engine::Component {
  private:
   void skipTutorial();
   void aimAndFire();
-  bool battleOver(const GameController& battle);
+  bool battleOver();
   std::optional<NeededZombie> nearestZombie(const engine::Vec3& from) const;
   void walkToward(const NeededZombie& zombie);
   void turnToward(const engine::Vec3& point);

@@ -34,7 +34,8 @@ bool BattleRecorder::isBattleScene(const std::string& name) {
 }
 
 void BattleRecorder::onScene(engine::Scene& scene, engine::SceneEvent event) {
-  if (event == engine::SceneEvent::Unloading && battle_ && scene.name() == battle_->scene) finish();
+  // Written a little later, so that a summary made as the scene goes is in.
+  if (event == engine::SceneEvent::Unloading && battle_ && scene.name() == battle_->scene) leaving_ = true;
   if (event == engine::SceneEvent::Loaded && isBattleScene(scene.name())) begin(scene.name());
 }
 
@@ -60,6 +61,7 @@ void BattleRecorder::begin(const std::string& scene) {
 }
 
 void BattleRecorder::recordFrame() {
+  if (leaving_) finish();
   if (!battle_) return;
   app::ReplayFrame& frame = battle_->frames.emplace_back();
   frame.seconds = world_.clock().frameSeconds();
@@ -82,6 +84,7 @@ void BattleRecorder::noteSummary(const std::string& line) {
 }
 
 void BattleRecorder::finish() {
+  leaving_ = false;
   if (!battle_) return;
   const std::filesystem::path file = app::nextReplayFile(folder_, began_);
   const std::string error = app::writeWhole(file, app::replayText(*battle_));

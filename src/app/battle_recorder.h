@@ -42,5 +42,6 @@ class BattleRecorder : public engine::WorldService {
   std::optional<app::Replay> battle_;  // the battle being recorded
   engine::DateTime began_;
   bool sentToBackground_ = false;  // since the last frame
+  bool leaving_ = false;           // the battle's scene went: written as the next frame begins
   std::pair<int, int> screen_{0, 0};
 };

@@ -14,25 +14,43 @@
 
 ENGINE_REFLECT(BattleSummaryLog) {}
 
-void BattleSummary::begin() {
+BattleSummary::~BattleSummary() {
+  if (world_ && world_ == engine::World::current()) world_->removeHook(sceneHook_);
+}
+
+void BattleSummary::begin(GameController& battle) {
   if (const KillTally* tally = engine::World::findCurrentService<KillTally>())
     for (std::size_t w = 0; w < killsBefore_.size(); ++w) killsBefore_[w] = tally->of(static_cast<KillWeapon>(w));
   line_.clear();
   endedAt_ = -1;
+  battle_ = engine::Ref<GameController>(&battle);
+  if (!world_ && (world_ = engine::World::current()))
+    sceneHook_ = world_->addSceneHook([this](engine::Scene& scene, engine::SceneEvent event) {
+      if (event == engine::SceneEvent::Unloading) onSceneLeaving(scene);
+    });
 }
 
-bool BattleSummary::over(const GameController& battle) {
-  const bool won = battle.target_count > 0 && battle.enemyDeathCounter >= battle.target_count;
-  const bool lost = battle.is_GameEventComplete;
-  if (!won && !lost) return false;
+bool BattleSummary::won() const {
+  return battle_ && battle_->target_count > 0 && battle_->enemyDeathCounter >= battle_->target_count;
+}
+
+bool BattleSummary::lost() const { return battle_ && battle_->is_GameEventComplete; }
+
+bool BattleSummary::over() {
+  if (!won() && !lost()) return false;
   if (!line_.empty()) return true;
   // The line waits for the HUD's result dialog (it opens 3 s of game time
   // after the end), but not for ever.
   if (endedAt_ < 0) endedAt_ = engine::Time::realtimeSinceStartup();
   const std::string dialog = resultDialogNote();
   if (dialog.empty() && engine::Time::realtimeSinceStartup() - endedAt_ < kResultDialogWait) return true;
-  make(battle, won, dialog);
+  make(*battle_, won(), dialog);
   return true;
+}
+
+void BattleSummary::onSceneLeaving(engine::Scene& scene) {
+  if (!line_.empty() || !battle_ || battle_->gameObject().scene() != &scene || (!won() && !lost())) return;
+  make(*battle_, won(), "results screen next");
 }
 
 void BattleSummary::make(const GameController& battle, bool won, const std::string& dialog) {
@@ -59,12 +77,11 @@ std::string BattleSummary::killsByWeapon() const {
   return text;
 }
 
-void BattleSummaryLog::Update() {
+bool BattleSummary::followHubBattle() {
   GameController* battle = Game_Controller::Instance().ref_gameController.get();
-  if (!battle) return;
-  if (battle != battle_.get()) {
-    summary_.begin();
-    battle_ = engine::Ref<GameController>(battle);
-  }
-  summary_.over(*battle);
+  if (!battle) return false;
+  if (battle != battle_.get()) begin(*battle);
+  return over();
 }
+
+void BattleSummaryLog::Update() { summary_.followHubBattle(); }

@@ -11,28 +11,44 @@
 
 #include "platform/core/object.h"
 #include "platform/scene/component.h"
+#include "platform/scene/world.h"
 
 class GameController;
 
 class BattleSummary {
  public:
-  // A new battle begins: the kills counted so far were another battle's.
-  void begin();
-  // True once `battle` is won or lost. The line is made (and logged) when
-  // the HUD's result dialog has opened, or 10 real seconds after the end.
-  bool over(const GameController& battle);
+  BattleSummary() = default;
+  ~BattleSummary();
+  BattleSummary(const BattleSummary&) = delete;
+  BattleSummary& operator=(const BattleSummary&) = delete;
+
+  // `battle` begins: the kills counted so far were another battle's.
+  void begin(GameController& battle);
+  // True once the battle is won or lost. The line is made (and logged) when
+  // the HUD's result dialog has opened, 10 real seconds after the end, or
+  // as the battle's scene goes (a stage battle leaves for its results
+  // screen as its dialog shows, without stopping the time).
+  bool over();
+  // Follows the hub's battle: begins each new one, then over().
+  bool followHubBattle();
   // Empty until made.
   const std::string& line() const { return line_; }
 
  private:
   std::string killsByWeapon() const;
   void make(const GameController& battle, bool won, const std::string& dialog);
+  void onSceneLeaving(engine::Scene& scene);
+  bool won() const;
+  bool lost() const;
 
   static constexpr double kResultDialogWait = 10;  // real seconds after the end
 
   std::array<int, 3> killsBefore_{};  // the world's kill tally when it began, by weapon
   std::string line_;
   double endedAt_ = -1;  // real time the battle ended
+  engine::Ref<GameController> battle_;
+  engine::World* world_ = nullptr;  // where the scene hook is
+  std::uint64_t sceneHook_ = 0;
 };
 
 class BattleSummaryLog : public engine::Component {
@@ -41,6 +57,5 @@ class BattleSummaryLog : public engine::Component {
   void Update() override;
 
  private:
-  engine::Ref<GameController> battle_;  // the battle being watched
   BattleSummary summary_;
 };

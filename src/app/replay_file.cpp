@@ -29,15 +29,6 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(engine::input::B
     "South", "East", "West", "North", "Back", "Start", "LeftShoulder", "RightShoulder", "LeftTrigger", "RightTrigger"};
 constexpr std::array<std::string_view, 7> kKindNames{"down", "move", "up", "cancel", "key", "axis", "button"};
 
-// FNV-1a over the file's text without its check: any changed byte shows.
-std::string checkSum(std::string_view text) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  return hex;
-}
-
 template <std::size_t N> std::string_view nameAt(const std::array<std::string_view, N>& names, int index) {
   return names[static_cast<std::size_t>(index)];
 }
@@ -230,7 +221,7 @@ void checkFormatAndSum(json& doc) {
                            std::to_string(kReplayVersion) + " only");
   const std::string sum = text(member(doc, "", "check"), "/check");
   doc.erase("check");
-  if (checkSum(doc.dump()) != sum) refuse("/check", "the check sum does not match: the file is damaged");
+  if (replayCheckSum(doc.dump()) != sum) refuse("/check", "the check sum does not match: the file is damaged");
 }
 
 Replay replayFrom(const json& doc) {
@@ -256,6 +247,15 @@ Replay replayFrom(const json& doc) {
 
 }  // namespace
 
+// FNV-1a: any changed byte shows.
+std::string replayCheckSum(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
+}
+
 std::string replayText(const Replay& r) {
   json doc = {{"format", kFormat},
               {"version", kReplayVersion},
@@ -271,7 +271,7 @@ std::string replayText(const Replay& r) {
               {"summary", r.summary}};
   json& frames = doc["frames"] = json::array();
   for (const ReplayFrame& frame : r.frames) frames.push_back(frameJson(frame));
-  doc["check"] = checkSum(doc.dump());
+  doc["check"] = replayCheckSum(doc.dump());
   return doc.dump() + "\n";
 }
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,9 @@ struct Replay {
 };
 
 std::string replayText(const Replay& replay);
+
+// The "check" of a file: over the compact JSON text of everything else.
+std::string replayCheckSum(std::string_view textWithoutCheck);
 
 struct ReadReplay {
   std::optional<Replay> replay;  // set exactly when error is empty

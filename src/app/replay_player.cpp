@@ -15,13 +15,7 @@ ENGINE_REFLECT(ReplayBot) {}
 
 void ReplayBot::Update() {
   // As the autoplay bot: the summary first, and nothing more once the battle is over.
-  if (GameController* battle = Game_Controller::Instance().ref_gameController.get()) {
-    if (battle != battle_.get()) {
-      summary_.begin();
-      battle_ = engine::Ref<GameController>(battle);
-    }
-    if (summary_.over(*battle)) actions.clear();
-  }
+  if (summary_.followHubBattle()) actions.clear();
   for (BotAction action : actions)
     if (!performBotAction(action))
       engine::log::warning("replay: the bot's ", botActionName(action), " found nothing to act on at frame ",

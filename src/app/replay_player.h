@@ -27,7 +27,6 @@ class ReplayBot : public engine::Component {
   const std::string& summary() const { return summary_.line(); }
 
  private:
-  engine::Ref<class GameController> battle_;
   BattleSummary summary_;
 };
 
