@@ -1,6 +1,8 @@
 #include "app/replay_file.h"
 
 #include <array>
+#include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -33,19 +35,28 @@ template <std::size_t N> std::string_view nameAt(const std::array<std::string_vi
   return names[static_cast<std::size_t>(index)];
 }
 
+// The double nearest the float's shortest text: written, it is that short
+// text, and read back as a float it is the same float.
+double shortFloat(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::strtod(std::string(text, end).c_str(), nullptr);
+}
+
 json eventJson(const Fed& fed) {
   const std::string_view kind = kKindNames[static_cast<std::size_t>(fed.kind)];
   switch (fed.kind) {
     case Fed::Kind::Cancel: return json::array({kind, fed.id});
-    case Fed::Kind::Key: return json::array({kind, nameAt(kKeyNames, fed.id), fed.value});
-    case Fed::Kind::Axis: return json::array({kind, nameAt(kAxisNames, fed.id), fed.value});
-    case Fed::Kind::Button: return json::array({kind, nameAt(kButtonNames, fed.id), fed.value});
-    default: return json::array({kind, fed.id, fed.position.x, fed.position.y});
+    case Fed::Kind::Key: return json::array({kind, nameAt(kKeyNames, fed.id), shortFloat(fed.value)});
+    case Fed::Kind::Axis: return json::array({kind, nameAt(kAxisNames, fed.id), shortFloat(fed.value)});
+    case Fed::Kind::Button: return json::array({kind, nameAt(kButtonNames, fed.id), shortFloat(fed.value)});
+    default: return json::array({kind, fed.id, shortFloat(fed.position.x), shortFloat(fed.position.y)});
   }
 }
 
-// A frame with nothing but its time is that time alone, so a still stretch stays small.
-json frameJson(const ReplayFrame& frame) {
+// A frame with nothing but its time is that time alone, so a still stretch
+// stays small; one with more leaves out a time the frame before it had.
+json frameJson(const ReplayFrame& frame, double previousSeconds) {
   json out = json::object();
   if (!frame.input.empty()) {
     json& events = out["input"] = json::array();
@@ -60,7 +71,7 @@ json frameJson(const ReplayFrame& frame) {
     for (BotAction action : frame.botActions) actions.push_back(botActionName(action));
   }
   if (out.empty()) return frame.seconds;
-  out["seconds"] = frame.seconds;
+  if (frame.seconds != previousSeconds) out["seconds"] = frame.seconds;
   return out;
 }
 
@@ -152,12 +163,12 @@ std::pair<int, int> screenFrom(const json& j, const std::string& path) {
   return {w, h};
 }
 
-ReplayFrame frameFrom(const json& j, const std::string& path) {
+ReplayFrame frameFrom(const json& j, const std::string& path, double previousSeconds) {
   ReplayFrame frame;
   if (j.is_number()) {
     frame.seconds = number<double>(j, path);
   } else {
-    frame.seconds = numberAt<double>(j, path, "seconds");
+    frame.seconds = j.contains("seconds") ? numberAt<double>(j, path, "seconds") : previousSeconds;
     if (const auto in = j.find("input"); in != j.end()) {
       if (!in->is_array()) refuse(path + "/input", "expected an array");
       for (std::size_t i = 0; i < in->size(); ++i) frame.input.push_back(eventFrom((*in)[i], path + "/input/" + std::to_string(i)));
@@ -240,7 +251,9 @@ Replay replayFrom(const json& doc) {
   r.store = storeFrom(member(doc, "", "store"));
   const json& frames = member(doc, "", "frames");
   if (!frames.is_array()) refuse("/frames", "expected an array");
-  for (std::size_t i = 0; i < frames.size(); ++i) r.frames.push_back(frameFrom(frames[i], "/frames/" + std::to_string(i)));
+  double previous = 0;
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    previous = r.frames.emplace_back(frameFrom(frames[i], "/frames/" + std::to_string(i), previous)).seconds;
   r.summary = text(member(doc, "", "summary"), "/summary");
   return r;
 }
@@ -270,7 +283,11 @@ std::string replayText(const Replay& r) {
               {"store", storeJson(r.store)},
               {"summary", r.summary}};
   json& frames = doc["frames"] = json::array();
-  for (const ReplayFrame& frame : r.frames) frames.push_back(frameJson(frame));
+  double previous = 0;
+  for (const ReplayFrame& frame : r.frames) {
+    frames.push_back(frameJson(frame, previous));
+    previous = frame.seconds;
+  }
   doc["check"] = replayCheckSum(doc.dump());
   return doc.dump() + "\n";
 }
