@@ -29,14 +29,10 @@ void BattleRecorder::start(const std::filesystem::path& folder, bool dev, bool w
   engine::Device::onSentToBackground().add(this, [this] { sentToBackground_ = true; });
 }
 
-bool BattleRecorder::isBattleScene(const std::string& name) {
-  return name == "GamePlay" || name.starts_with("GamePlayRegion");
-}
-
 void BattleRecorder::onScene(engine::Scene& scene, engine::SceneEvent event) {
   // Written a little later, so that a summary made as the scene goes is in.
   if (event == engine::SceneEvent::Unloading && battle_ && scene.name() == battle_->scene) leaving_ = true;
-  if (event == engine::SceneEvent::Loaded && isBattleScene(scene.name())) begin(scene.name());
+  if (event == engine::SceneEvent::Loaded && app::isBattleScene(scene.name())) begin(scene.name());
 }
 
 // The moment the battle's objects are built, before any of them wakes: all

@@ -23,9 +23,6 @@ class BattleRecorder : public engine::WorldService {
   // stand-in's form in this run.
   void start(const std::filesystem::path& folder, bool dev, bool window);
 
-  // The battle scenes: "GamePlay" and the stage flow's regions.
-  static bool isBattleScene(const std::string& name);
-
   void noteBotAction(BotAction action);
   void noteSummary(const std::string& line);
 

@@ -1,5 +1,6 @@
 #include "app/replay_file.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
@@ -238,9 +239,13 @@ void checkFormatAndSum(json& doc) {
 Replay replayFrom(const json& doc) {
   Replay r;
   r.scene = text(member(doc, "", "scene"), "/scene");
-  if (r.scene.empty()) refuse("/scene", "expected a scene name");
+  if (!isBattleScene(r.scene)) refuse("/scene", "\"" + r.scene + "\" is not a battle scene of this game");
   r.mission = numberAt<int>(doc, "", "mission");
   r.level = numberAt<int>(doc, "", "level");
+  // As the command line's --level, so no stored value the game never made reaches it.
+  constexpr int kMostLevels = 1000;
+  if (r.mission < 1 || r.mission > kMostLevels || r.level < 1 || r.level > kMostLevels)
+    refuse("/level", "expected a mission and level from 1 to " + std::to_string(kMostLevels));
   r.seed = numberAt<std::uint64_t>(doc, "", "seed");
   r.random = text(member(doc, "", "random"), "/random");
   r.clock = clockFrom(member(doc, "", "clock"));
@@ -259,6 +264,13 @@ Replay replayFrom(const json& doc) {
 }
 
 }  // namespace
+
+bool isBattleScene(std::string_view name) {
+  const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  });
+  return plain && (name == "GamePlay" || name.starts_with("GamePlayRegion"));
+}
 
 // FNV-1a: any changed byte shows.
 std::string replayCheckSum(std::string_view text) {

@@ -52,6 +52,10 @@ struct Replay {
   std::string summary;  // the battle's summary line; empty when it did not end
 };
 
+// The battle scenes a replay may start in: "GamePlay" and the stage
+// flow's regions ("GamePlayRegion01" ...), plain names only.
+bool isBattleScene(std::string_view name);
+
 std::string replayText(const Replay& replay);
 
 // The "check" of a file: over the compact JSON text of everything else.

@@ -159,6 +159,10 @@ TEST_F(ReplayFile, ValuesTheGameCouldNeverHaveRecordedAreRefused) {
       {"/store/0/2: expected a number in range", [](nlohmann::json& d) { d["store"][0][2] = 4294967297; }},
       {"/clock/fixedDeltaTime: missing", [](nlohmann::json& d) { d["clock"].erase("fixedDeltaTime"); }},
       {"/scene: expected a text", [](nlohmann::json& d) { d["scene"] = 3; }},
+      {"/scene: \"../../../tmp/GamePlay\" is not a battle scene", [](nlohmann::json& d) { d["scene"] = "../../../tmp/GamePlay"; }},
+      {"/scene: \"Main_MenuS\" is not a battle scene", [](nlohmann::json& d) { d["scene"] = "Main_MenuS"; }},
+      {"/level: expected a mission and level from 1 to 1000", [](nlohmann::json& d) { d["mission"] = 0; }},
+      {"/level: expected a mission and level from 1 to 1000", [](nlohmann::json& d) { d["level"] = 100000; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
