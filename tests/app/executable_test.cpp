@@ -79,7 +79,7 @@ TEST(Executable, HelpListsEveryFlag) {
   const RunResult run = runGrimfield("--help");
   EXPECT_EQ(run.status, 0);
   for (const char* flag : {"--headless", "--scene", "--seed", "--data-dir", "--frames", "--seconds", "--dev", "--help",
-                           "--size", "--fullscreen", "--no-vsync", "--screenshot", "--out"})
+                           "--size", "--fullscreen", "--no-vsync", "--screenshot", "--out", "--replay"})
     EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 
