@@ -132,43 +132,43 @@ std::unique_ptr<ReplayPlayer> readReplayFile(const Options& options, int& status
   return std::make_unique<ReplayPlayer>(std::move(*read.replay));
 }
 
-// A replay's window is the recorded screen's size.
-Options replayWindowOptions(Options options, const ReplayPlayer& replay) {
-  options.width = replay.replay().screenWidth;
-  options.height = replay.replay().screenHeight;
-  return options;
+// A replay's window is the recorded screen's size, and its frames come from the file.
+std::unique_ptr<WindowLoop> openWindow(const Options& options, engine::World& world, ReplayPlayer* replay) {
+  if (!replay) return WindowLoop::open(options, world);
+  Options sized = options;
+  sized.width = replay->replay().screenWidth;
+  sized.height = replay->replay().screenHeight;
+  return WindowLoop::open(sized, world, [replay, &world] { return replay->nextFrame(world); });
 }
 
-int runWorld(const Options& options, const std::filesystem::path& dataDir, std::unique_ptr<engine::gameservices::Provider>& gameServices,
-             ReplayPlayer* replay) {
-  const bool dev = replay ? replay->replay().dev : options.dev;
-  engine::World world;
-  engine::log::info("assets from ", world.assetsDir().string());
+void addFrameHooks(engine::World& world, std::unique_ptr<engine::gameservices::Provider>& gameServices) {
   world.addHook(engine::FrameHook::StoreCommit, [] { engine::Prefs::commit(); });
   world.addHook(engine::FrameHook::GameServicesUpdate, [&world, &gameServices] {
     if (gameServices) gameServices->update(world.clock().realtimeSinceStartup());
   });
+}
+
+int runWorld(const Options& options, const std::filesystem::path& dataDir, std::unique_ptr<engine::gameservices::Provider>& gameServices,
+             ReplayPlayer* replay) {
+  engine::World world;
+  engine::log::info("assets from ", world.assetsDir().string());
+  addFrameHooks(world, gameServices);
   Game_Controller::Instance().selected_Level = options.level;
   // Made before the first scene, so each scene's navigation mesh is read
   // (or baked) as the scene loads, not at its first spawn mid-battle.
   world.service<engine::NavWorld>();
-  if (replay) {
-    if (!replay->prepare(world)) return 1;
-  } else {
-    addAutoplay(options, world);
-  }
+  // The replay's bot stands where the autoplay bot (or a player's summary) stood.
+  if (!replay) addAutoplay(options, world);
+  else if (!replay->prepare(world)) return 1;
   addUnsavedProgressBanner(world);
   std::unique_ptr<WindowLoop> window;
-  const Options windowOptions = replay ? replayWindowOptions(options, *replay) : options;
-  WindowLoop::FrameFeed feed;
-  if (replay) feed = [replay, &world] { return replay->nextFrame(world); };
-  if (!options.headless && !(window = WindowLoop::open(windowOptions, world, feed))) return 1;
+  if (!options.headless && !(window = openWindow(options, world, replay))) return 1;
   if (window) engine::net::setOpensBrowser(!replay);
+  const bool dev = replay ? replay->replay().dev : options.dev;
   const bool adsInWindow = replay ? replay->replay().window : window != nullptr;
   configureAdStandIn(world, dev, adsInWindow);
   if (!replay) world.service<BattleRecorder>().start(replayFolder(dataDir), dev, adsInWindow);
-  const std::string scene = replay ? replay->replay().scene : options.scene;
-  if (auto error = world.loadSceneNow(scene)) {
+  if (auto error = world.loadSceneNow(replay ? replay->replay().scene : options.scene)) {
     engine::log::error("cannot start: ", *error);
     return 1;
   }
