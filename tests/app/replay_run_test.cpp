@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "support/run_executable.h"
 
 namespace fs = std::filesystem;
@@ -49,20 +51,35 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
   return files;
 }
 
+// A store file holding what `sql` puts into the game's table.
+void writeStore(const fs::path& dataDir, const char* sql) {
+  fs::create_directories(dataDir);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dataDir / "prefs.db").c_str(), &db), SQLITE_OK);
+  const std::string all = std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);") + sql;
+  EXPECT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
 }  // namespace
 
 TEST(Replay, ABattleOfEitherFlowPlaysBackToItsSummaryLineAndLeavesThePlayersFolderAlone) {
   struct Case {
     const char* flow;
     const char* args;
+    const char* stored = "";  // the player's store before the run
   } cases[] = {
       {"a level-1 battle from the command line", "--scene GamePlay --level 1 --seed 7 --seconds 120 --autoplay"},
       {"the second battle of the screen-stack menus", "--seed 7 --seconds 62 --autoplay"},
       {"the second battle of the stage flow", "--scene Menu --seed 7 --seconds 70 --autoplay"},
+      // Options the battle plays differently with: the replay plays with them too.
+      {"a battle with auto-fire, aim assist and inverted look", "--scene GamePlay --level 1 --seed 7 --seconds 120 --autoplay",
+       "INSERT INTO prefs VALUES ('AutoFire', 0, 1), ('AimAssist', 0, 1), ('InvertLook', 0, 1), ('Gold', 0, 500);"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flow);
     const fs::path dir = freshDir("replay-flows");
+    if (*c.stored) writeStore(dir, c.stored);
     const RunResult played = runGrimfield(std::string("--headless ") + c.args + " --data-dir " + dir.string());
     ASSERT_EQ(played.status, 0) << played.output;
     const std::vector<std::string> lines = summaryLines(played.output);
