@@ -160,7 +160,9 @@ Fed eventFrom(const json& j, const std::string& path) {
 
 std::pair<int, int> screenFrom(const json& j, const std::string& path) {
   const int w = number<int>(element(j, 0, path), path + "/0"), h = number<int>(element(j, 1, path), path + "/1");
-  if (w < 1 || h < 1) refuse(path, "expected a width and height of 1 pixel or more");
+  constexpr int kMostPixels = 16384;  // as --size takes
+  if (w < 1 || h < 1 || w > kMostPixels || h > kMostPixels)
+    refuse(path, "expected a width and height of 1 to " + std::to_string(kMostPixels) + " pixels");
   return {w, h};
 }
 

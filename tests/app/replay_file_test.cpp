@@ -105,6 +105,17 @@ TEST_F(ReplayFile, WhatIsWrittenReadsBackTheSameToTheBit) {
   EXPECT_EQ(back.summary, original.summary);
 }
 
+// A file the game wrote when this version of the format was made: should
+// this fail, the format changed and kReplayVersion must go up with it.
+TEST_F(ReplayFile, AFileOfThisVersionWrittenEarlierStillReads) {
+  const app::ReadReplay read = app::readReplay(fs::path(GRIMFIELD_TEST_DATA) / "replays" / "opening.replay");
+  ASSERT_EQ(read.error, "");
+  EXPECT_EQ(read.replay->scene, "GamePlay");
+  EXPECT_EQ(read.replay->seed, 7u);
+  EXPECT_EQ(read.replay->frames.size(), 40u);
+  EXPECT_EQ(read.replay->summary, "") << "40 frames end no battle";
+}
+
 TEST_F(ReplayFile, ADamagedFileIsRefusedWithItsPathAndReason) {
   const std::string text = app::replayText(sampleReplay());
   std::string flipped = text;
@@ -155,6 +166,7 @@ TEST_F(ReplayFile, ValuesTheGameCouldNeverHaveRecordedAreRefused) {
       {"/frames/1/bot/0: unknown bot action", [](nlohmann::json& d) { d["frames"][1]["bot"][0] = "teleport"; }},
       {"/frames/0: expected a frame time of 0 s or more", [](nlohmann::json& d) { d["frames"][0] = -0.5; }},
       {"/frames/1/screen: expected a width and height", [](nlohmann::json& d) { d["frames"][1]["screen"] = {0, 720}; }},
+      {"/screen: expected a width and height of 1 to 16384 pixels", [](nlohmann::json& d) { d["screen"] = {1280, 1 << 30}; }},
       {"/store/0/1: expected \"int\", \"float\" or \"string\"", [](nlohmann::json& d) { d["store"][0][1] = "blob"; }},
       {"/store/0/2: expected a number in range", [](nlohmann::json& d) { d["store"][0][2] = 4294967297; }},
       {"/clock/fixedDeltaTime: missing", [](nlohmann::json& d) { d["clock"].erase("fixedDeltaTime"); }},
