@@ -228,7 +228,9 @@ std::vector<std::pair<std::string, engine::PrefStore::Value>> storeFrom(const js
 }
 
 void checkFormatAndSum(json& doc) {
-  if (!doc.is_object() || doc.value("format", "") != kFormat) refuse("/format", std::string("expected \"") + kFormat + "\"");
+  const auto format = doc.is_object() ? doc.find("format") : doc.end();
+  if (format == doc.end() || !format->is_string() || *format != kFormat)
+    refuse("/format", std::string("expected \"") + kFormat + "\"");
   const int version = numberAt<int>(doc, "", "version");
   if (version != kReplayVersion)
     refuse("/version", "a replay of version " + std::to_string(version) + "; this game plays version " +

@@ -128,6 +128,8 @@ TEST_F(ReplayFile, ADamagedFileIsRefusedWithItsPathAndReason) {
       {"cut short", text.substr(0, text.size() / 2), "line 1"},
       {"a changed value", flipped, "/check: the check sum does not match: the file is damaged"},
       {"not a replay", "{\"format\": \"scene\"}", "/format: expected \"grimfield battle replay\""},
+      {"a format that is no text", "{\"format\": 3}", "/format: expected \"grimfield battle replay\""},
+      {"an array", "[1, 2]", "/format: expected \"grimfield battle replay\""},
       {"empty", "", "line 1"},
   };
   for (const Case& c : cases) {
