@@ -6,10 +6,14 @@
 // zombie with W while it waits beyond its approach range, and fires while the
 // crosshair is red: the rifle alone (its Gun_Fire binding) at zombies
 // beyond `rifleRange`, a tap on the fire button (the centre shot and the
-// rifle) at nearer ones; it reloads with R when the magazine is empty. When
+// rifle) at nearer ones; it reloads with R when the magazine is empty. A
+// gunman in view comes before any zombie: the bot turns to it and fires the
+// same way. With no zombie near, it walks to a wounded person, presses the
+// helping hand and stands by until the person is healed. When
 // the battle is won or lost and the HUD's result dialog has opened (or 10 s
 // went by) it writes one summary line, with the kills of each weapon and
-// what the dialog left in the store, and ends the run.
+// what the dialog left in the store, the gunmen it killed and the people it
+// healed, and ends the run.
 
 #include <array>
 #include <optional>
@@ -48,13 +52,16 @@ class AutoPlayer : public engine::Component {
   bool battleOver();
   std::optional<NeededZombie> nearestZombie(const engine::Vec3& from) const;
   void walkToward(const NeededZombie& zombie);
+  bool healNearby(const engine::Vec3& eye);
+  void pressHelpingHand();
+  void setWalking(bool walk);
   void turnToward(const engine::Vec3& point);
   void dragLook(engine::Vec2 pixels);
   void liftLookFinger();
   void letGo();
-  void sidestep();
+  void sidestep(bool allowed);  // false: both keys up
   void fireAt(engine::GameObject& zombie, const engine::Vec3& eye);
-  void pressFire();
+  void tapButton(const char* name);
   void fireRifle();
   void reloadWhenEmpty();
 

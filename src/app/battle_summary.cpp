@@ -21,6 +21,10 @@ BattleSummary::~BattleSummary() {
 void BattleSummary::begin(GameController& battle) {
   if (const KillTally* tally = engine::World::findCurrentService<KillTally>())
     for (std::size_t w = 0; w < killsBefore_.size(); ++w) killsBefore_[w] = tally->of(static_cast<KillWeapon>(w));
+  if (const BattleTally* tally = engine::World::findCurrentService<BattleTally>()) {
+    gunmenBefore_ = tally->gunmenDown;
+    healedBefore_ = tally->peopleHealed;
+  }
   line_.clear();
   endedAt_ = -1;
   battle_ = engine::Ref<GameController>(&battle);
@@ -48,19 +52,29 @@ bool BattleSummary::over() {
   return true;
 }
 
+// Only a scene left for another: a run that stops is no battle's end.
 void BattleSummary::onSceneLeaving(engine::Scene& scene) {
-  if (!line_.empty() || !battle_ || battle_->gameObject().scene() != &scene || (!won() && !lost())) return;
+  if (world_->tearingDown() || !line_.empty() || !battle_ || battle_->gameObject().scene() != &scene || (!won() && !lost())) return;
   make(*battle_, won(), "results screen next");
+}
+
+// What the battle saw beyond its kills: "gunmen killed 2, people healed 1".
+std::string BattleSummary::battleFigures() const {
+  const BattleTally* tally = engine::World::findCurrentService<BattleTally>();
+  const int gunmen = tally ? tally->gunmenDown - gunmenBefore_ : 0;
+  const int healed = tally ? tally->peopleHealed - healedBefore_ : 0;
+  return "gunmen killed " + std::to_string(gunmen) + ", people healed " + std::to_string(healed);
 }
 
 void BattleSummary::make(const GameController& battle, bool won, const std::string& dialog) {
   const float health = battle.ref_HealthSlider ? battle.ref_HealthSlider->fillAmount() : 0;
   char line[320];
   std::snprintf(line, sizeof line,
-                "battle over: result %s, kills %d, target %d, kills by weapon (%s), health %.2f, score %d, game time %.1f s, "
+                "battle over: result %s, kills %d, target %d, kills by weapon (%s), %s, health %.2f, score %d, game time %.1f s, "
                 "frames %lld",
-                won ? "won" : "lost", battle.enemyDeathCounter, battle.target_count, killsByWeapon().c_str(), health,
-                battle.score, engine::Time::time(), static_cast<long long>(engine::Time::frameCount()));
+                won ? "won" : "lost", battle.enemyDeathCounter, battle.target_count, killsByWeapon().c_str(),
+                battleFigures().c_str(), health, battle.score, engine::Time::time(),
+                static_cast<long long>(engine::Time::frameCount()));
   line_ = std::string(line) + ", " + (dialog.empty() ? std::string("no result dialog") : dialog);
   engine::log::info(line_);
   if (BattleRecorder* recorder = engine::World::findCurrentService<BattleRecorder>()) recorder->noteSummary(line_);

@@ -36,6 +36,7 @@ class BattleSummary {
 
  private:
   std::string killsByWeapon() const;
+  std::string battleFigures() const;
   void make(const GameController& battle, bool won, const std::string& dialog);
   void onSceneLeaving(engine::Scene& scene);
   bool won() const;
@@ -44,6 +45,7 @@ class BattleSummary {
   static constexpr double kResultDialogWait = 10;  // real seconds after the end
 
   std::array<int, 3> killsBefore_{};  // the world's kill tally when it began, by weapon
+  int gunmenBefore_ = 0, healedBefore_ = 0;  // the world's battle tally when it began
   std::string line_;
   double endedAt_ = -1;  // real time the battle ended
   engine::Ref<GameController> battle_;
