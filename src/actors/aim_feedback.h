@@ -14,11 +14,19 @@ class LineRenderer;
 }
 
 // Red while an enemy is in the centre line of sight, green over anything
-// else, open sky included.
+// else, open sky included. The colour-blind mode ("CrosshairMode" 1) shows
+// blue and orange instead, and over an enemy also changes the shape to
+// `colourBlindSprite`.
 class Camera_CrossAlerter : public engine::Component {
   ENGINE_COMPONENT(Camera_CrossAlerter, engine::Component)
   engine::Ref<engine::ui::Image> ref_crossHair;
+  engine::SpriteAsset colourBlindSprite;  // the shape over an enemy in the colour-blind mode
+  void Start() override;
   void Update() override;
+
+ private:
+  bool colourBlind_ = false;      // read once a battle starts
+  engine::SpriteAsset ownSprite_;  // the crosshair's sprite from the scene
 };
 
 class Crosshair_e : public engine::Component {

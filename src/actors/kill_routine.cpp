@@ -3,6 +3,7 @@
 #include "actors/enemy_controller.h"
 #include "audio/sound_controller.h"
 #include "battle/battle_controller.h"
+#include "battle/hit_markers.h"
 #include "core/game_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/game_object.h"
@@ -15,6 +16,7 @@ void reportKill(KillWeapon weapon) {
 }
 
 bool killThroughHit(engine::GameObject& target, KillWeapon weapon) {
+  HitMarkers::enemyHit.raise();
   engine::GameObject& root = target.transform().root().gameObject();
   engine::GameObject& withCollider = target.getComponent<engine::BoxCollider>() ? target : root;
   if (auto* box = withCollider.getComponent<engine::BoxCollider>()) box->setEnabled(false);

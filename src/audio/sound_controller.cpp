@@ -1,5 +1,6 @@
 #include "audio/sound_controller.h"
 
+#include "audio/voice_lines.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/single_instance.h"
@@ -44,16 +45,19 @@ void Sound_Controller::musicSet(bool on) {
 // Read at every call, never kept: the settings screen may change it.
 bool Sound_Controller::soundOn() const { return Constants::_instance && Constants::_instance->_Get_Sound_Status(); }
 
-void Sound_Controller::playEffect(const engine::AudioClip& clip) {
-  if (!soundOn() || !ref_audio || clip.empty()) return;
+bool Sound_Controller::playEffect(const engine::AudioClip& clip) {
+  if (!soundOn() || !ref_audio || clip.empty()) return false;
   ref_audio->playOneShot(clip);
+  return true;
 }
 
 void Sound_Controller::playNextOf(const std::vector<engine::AudioClip>& clips, int& index, engine::AudioSource* source) {
   if (!soundOn() || !source || clips.empty()) return;
   if (index < 0 || index >= static_cast<int>(clips.size())) index = 0;
-  source->playOneShot(clips[static_cast<std::size_t>(index)]);
+  const engine::AudioClip& clip = clips[static_cast<std::size_t>(index)];
+  source->playOneShot(clip);
   index = (index + 1) % static_cast<int>(clips.size());
+  VoiceLines::spoken.raise(clip.path);
 }
 
 void Sound_Controller::_BtnSound() { playEffect(ButtonSound); }
@@ -65,7 +69,9 @@ void Sound_Controller::Play_backGroundMusic() {
 
 void Sound_Controller::playVoiceOvers() { playNextOf(VoiceOvers, voiceIndex, ref_Voice_audio.get()); }
 void Sound_Controller::playDeathVoice() { playNextOf(DeathVoiceOvers, death_voiceIndex, ref_audio.get()); }
-void Sound_Controller::playDogVoice() { playEffect(ref_Dog_Voice); }
+void Sound_Controller::playDogVoice() {
+  if (playEffect(ref_Dog_Voice)) VoiceLines::spoken.raise(ref_Dog_Voice.path);
+}
 void Sound_Controller::playGameComplete() { playEffect(gameComplete); }
 void Sound_Controller::playGameFailed() { playEffect(gameFailed); }
 void Sound_Controller::play_Intraction_Sound() { playEffect(civilianIntraction_Sound); }

@@ -42,6 +42,7 @@ class Sound_Controller : public engine::Component {
  private:
   void musicSet(bool on);  // from SoundRelay
   bool soundOn() const;
-  void playEffect(const engine::AudioClip& clip);
+  bool playEffect(const engine::AudioClip& clip);  // false: nothing played
+  // Plays clips[index] and moves on; a voice, so it raises VoiceLines::spoken.
   void playNextOf(const std::vector<engine::AudioClip>& clips, int& index, engine::AudioSource* source);
 };

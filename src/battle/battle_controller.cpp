@@ -207,6 +207,12 @@ void GameController::updatePlayerHealthBar() {
   }
 }
 
+void GameController::strikePlayer(const engine::Vec3& from) {
+  if (is_GameEventComplete) return;
+  playerStruck.raise(from);
+  updatePlayerHealthBar();
+}
+
 void GameController::refil_Health() {
   if (ref_HealthSlider && ref_HealthSlider->fillAmount() < 1) ref_HealthSlider->setFillAmount(1);
 }

@@ -8,6 +8,8 @@
 
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
+#include "platform/core/event.h"
+#include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
@@ -68,6 +70,11 @@ class GameController : public engine::Component {
   void set_basic_Stuff();
   void UpdateGameStatus();
   void updatePlayerHealthBar();
+  // The damage path with who struck: a striker at `from` (world position)
+  // hurts the player as updatePlayerHealthBar does, and playerStruck tells
+  // the HUD where it stood. Nothing once the player has died.
+  void strikePlayer(const engine::Vec3& from);
+  static inline engine::Event<const engine::Vec3&> playerStruck;
   void refil_Health();
   void disableJoystick();
   void enableJoysStick();

@@ -132,7 +132,7 @@ class HudSceneTest : public GameTest {
 // none over another, at 4:3, 16:9 and 21:9 and at two pixel densities.
 TEST_F(HudSceneTest, TheHudStaysOnScreenAndApartFromFourByThreeToTwentyOneByNine) {
   const char* pieces[] = {"Canvas/PauseButton",  "Canvas/HealthBar",    "Canvas/KillText",     "Canvas/MedkitButton",
-                          "Canvas/MedkitCount",  "Canvas/Crosshair",    "Canvas/GrenadeButton", "Canvas/FireButton",
+                          "Canvas/MedkitButton/MedkitCount",  "Canvas/Crosshair",    "Canvas/GrenadeButton", "Canvas/FireButton",
                           "Canvas/Tutorial1/Hint", "Canvas/Tutorial1/Next", "Canvas/StoryText", "Canvas/Rounds"};
   for (auto [w, h] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2520, 1080}, std::pair{3200, 1440}}) {
     SCOPED_TRACE(testing::Message() << w << " x " << h);

@@ -231,6 +231,8 @@ def stage_canvas():
             for name, won in (("StageWon", True), ("StageLost", False))]
     fade = hud["children"].pop()  # the fader's image stays on top
     hud["children"] += [weapon_button(), pause, *ends, fade]
+    layout = next(c for c in hud["components"] if c["type"] == "BattleHudLayout")
+    layout["pieces"].append("Canvas/WeaponButton")
     return hud
 
 

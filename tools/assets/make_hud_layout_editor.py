@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Writes the HUD layout editor, assets/templates/HudLayoutEditor.json: a
+canvas laid over the Controls screen with stand-ins of the battle HUD's
+pieces (their looks, none of their behaviour) and both joystick zones,
+built from the battle script's own builders so they match the battle, and
+a toolbar. The JSON is committed; run this again after changing the HUD:
+    python3 tools/assets/make_hud_layout_editor.py
+"""
+from make_battle_scene import (DIM, HUD_PIECES, JOYSTICKS, REFERENCE, ammo_counter, battle_buttons, bind, button,
+                               comp, health_bar, joystick, obj, rect, stretch, text, write)
+from make_region_scenes import weapon_button
+
+EDITOR = "HudLayoutEditor"
+LOOKS = {"RectTransform", "Image", "Text"}
+# The region battles' weapon button is laid out with the rest.
+PIECES = HUD_PIECES + ["WeaponButton"]
+TOOLS = [("Mirror", "key_hudMirror"), ("ResetLayout", "key_hudReset"), ("Smaller", "key_hudSmaller"),
+         ("Bigger", "key_hudBigger"), ("Fainter", "key_hudFainter"), ("Bolder", "key_hudBolder"),
+         ("Done", "key_hudDone")]
+TOOL_SIZE, TOOL_GAP = (120, 60), 8
+
+
+def looks_only(o):
+    """The widget as it shows: only its rectangle, image and text, active."""
+    kept = dict(o, active=True)
+    kept["components"] = [c for c in o.get("components", []) if c["type"] in LOOKS]
+    if "children" in o:
+        kept["children"] = [looks_only(c) for c in o["children"]]
+    return kept
+
+
+def battle_widgets():
+    widgets = battle_buttons() + ammo_counter() + [health_bar(), weapon_button(),
+                                                   text("KillText", "0 / 10", size=30, rt=rect((0.5, 0), (0, 20), (240, 50)))]
+    return {w["name"]: w for w in widgets}
+
+
+def stand_ins():
+    widgets = battle_widgets()
+    return [looks_only(widgets[name]) for name in PIECES]
+
+
+def zone(name, side):
+    """The stick's own fields on a disabled joystick (so it takes no touch),
+    a tinted rectangle over its region and its ring where it rests."""
+    stick = joystick(name, side)["components"][0]
+    stick["enabled"] = False
+    ring = obj("Ring", [rect((0.5, 0.5)), comp("Image", color=[1, 1, 1, 0.6], sprite="sprites/joystick_base.png")])
+    return obj(name, [stretch(), comp("Image", color=[0.3, 0.7, 1, 0.25]), stick], [ring])
+
+
+def editor_bind(operation):
+    return [bind(EDITOR, "HudLayoutEditor", operation)]
+
+
+def toolbar():
+    width = len(TOOLS) * TOOL_SIZE[0] + (len(TOOLS) - 1) * TOOL_GAP
+    tools = [button(op, editor_bind(op), label=key,
+                    rt=rect((0, 0), (i * (TOOL_SIZE[0] + TOOL_GAP), 0), TOOL_SIZE))
+             for i, (op, key) in enumerate(TOOLS)]
+    for t in tools:
+        t["children"][-1]["components"][-1]["fontSize"] = 22
+    return obj("Toolbar", [rect((0.5, 0), (0, 190), (width, TOOL_SIZE[1]), pivot=(0.5, 0))], tools)
+
+
+def editor():
+    labels = [f"{EDITOR}/Toolbar/{op}/Label" for op, _ in TOOLS]
+    return obj(EDITOR, [
+        comp("Canvas", referenceResolution=REFERENCE, matchWidthOrHeight=1, sortingOrder=100),
+        comp("HudLayoutEditor", pieces=[f"{EDITOR}/{p}" for p in PIECES], sticks=[f"{EDITOR}/{j}" for j in JOYSTICKS],
+             ref_toolbar=f"{EDITOR}/Toolbar", ref_title=f"{EDITOR}/Title/Label", toolLabels=labels),
+    ], [
+        # Takes every touch, so nothing of the screen under the editor reacts.
+        obj("Backdrop", [stretch(), comp("Image", color=[0.08, 0.10, 0.12, 0.92], raycastTarget=True)]),
+        zone(JOYSTICKS[0], "left"),
+        zone(JOYSTICKS[1], "right"),
+        *stand_ins(),
+        obj("Title", [rect((0.5, 0), (0, 130), (700, 50), pivot=(0.5, 0)), comp("Image", color=DIM)],
+            [text("Label", "", size=28, rt=stretch())]),
+        toolbar(),
+    ])
+
+
+def main():
+    write(f"templates/{EDITOR}.json", editor())
+
+
+if __name__ == "__main__":
+    main()
