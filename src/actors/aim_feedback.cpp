@@ -25,8 +25,7 @@ void Camera_CrossAlerter::Start() {
 // keeping the last colour would leave it red over empty sky.
 void Camera_CrossAlerter::Update() {
   if (!ref_crossHair) return;
-  auto hit = centreOfScreenHit();
-  const bool enemy = hit && hit->transform().root().gameObject().compareTag("Enemy");
+  const bool enemy = crosshairOverEnemy();
   if (!colourBlind_) {
     ref_crossHair->color = enemy ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1};
     return;
@@ -34,6 +33,11 @@ void Camera_CrossAlerter::Update() {
   // Blue and orange stay apart for red-green colour blindness.
   ref_crossHair->color = enemy ? engine::Color{1, 0.55f, 0, 1} : engine::Color{0.3f, 0.75f, 1, 1};
   ref_crossHair->sprite = enemy && !colourBlindSprite.empty() ? colourBlindSprite : ownSprite_;
+}
+
+bool crosshairOverEnemy() {
+  const auto hit = centreOfScreenHit();
+  return hit && hit->transform().root().gameObject().compareTag("Enemy");
 }
 
 ENGINE_REFLECT(Crosshair_e) {

@@ -13,6 +13,9 @@ namespace engine {
 class LineRenderer;
 }
 
+// An enemy is in the centre line of sight: the crosshair shows red.
+bool crosshairOverEnemy();
+
 // Red while an enemy is in the centre line of sight, green over anything
 // else, open sky included. The colour-blind mode ("CrosshairMode" 1) shows
 // blue and orange instead, and over an enemy also changes the shape to

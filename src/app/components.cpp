@@ -1,6 +1,8 @@
 #include "app/components.h"
 
+#include "actors/aim_assist.h"
 #include "actors/aim_feedback.h"
+#include "actors/auto_fire.h"
 #include "actors/body_hits.h"
 #include "actors/damage_feedback.h"
 #include "actors/enemy_controller.h"
@@ -9,6 +11,7 @@
 #include "actors/movement_controls.h"
 #include "actors/player_controller.h"
 #include "actors/shader_change.h"
+#include "actors/stick_options.h"
 #include "actors/weapon_hooks.h"
 #include "app/autoplay.h"
 #include "app/menu_autoplay.h"
@@ -182,6 +185,9 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<Zombies_Controller>();
   registry.add<Player_Controller>();
   registry.add<Camera_CrossAlerter>();
+  registry.add<Auto_Fire>();
+  registry.add<Aim_Assist>();
+  registry.add<Stick_Options>();
   registry.add<Crosshair_e>();
   registry.add<EnemyMarkers>();
   registry.add<LaserScript>();

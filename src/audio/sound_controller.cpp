@@ -1,5 +1,6 @@
 #include "audio/sound_controller.h"
 
+#include "audio/channel_volumes.h"
 #include "audio/voice_lines.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
@@ -32,6 +33,10 @@ void Sound_Controller::Awake() {
   ref_AudioSourceBG = gameObject().getComponent<engine::AudioSource>();
   ref_audio = ref_AudioSourceBG;
   if (!claimSingleInstance(_instance, *this)) return;
+  // One source plays the music and the effects over it: its own clip is the
+  // music, each one-shot names its channel.
+  if (ref_AudioSourceBG) ref_AudioSourceBG->channel = engine::AudioChannel::Music;
+  applyChannelVolumes();
   Game_Controller::Instance().ref_soundController = this;
   SoundRelay::buttonClick.add(this, &Sound_Controller::_BtnSound);
   SoundRelay::musicSet.add(this, &Sound_Controller::musicSet);
@@ -45,17 +50,16 @@ void Sound_Controller::musicSet(bool on) {
 // Read at every call, never kept: the settings screen may change it.
 bool Sound_Controller::soundOn() const { return Constants::_instance && Constants::_instance->_Get_Sound_Status(); }
 
-bool Sound_Controller::playEffect(const engine::AudioClip& clip) {
-  if (!soundOn() || !ref_audio || clip.empty()) return false;
-  ref_audio->playOneShot(clip);
-  return true;
+void Sound_Controller::playEffect(const engine::AudioClip& clip) {
+  if (!soundOn() || !ref_audio || clip.empty()) return;
+  ref_audio->playOneShot(clip, engine::AudioChannel::Effects);
 }
 
 void Sound_Controller::playNextOf(const std::vector<engine::AudioClip>& clips, int& index, engine::AudioSource* source) {
   if (!soundOn() || !source || clips.empty()) return;
   if (index < 0 || index >= static_cast<int>(clips.size())) index = 0;
   const engine::AudioClip& clip = clips[static_cast<std::size_t>(index)];
-  source->playOneShot(clip);
+  source->playOneShot(clip, engine::AudioChannel::Voice);
   index = (index + 1) % static_cast<int>(clips.size());
   VoiceLines::spoken.raise(clip.path);
 }
@@ -70,7 +74,9 @@ void Sound_Controller::Play_backGroundMusic() {
 void Sound_Controller::playVoiceOvers() { playNextOf(VoiceOvers, voiceIndex, ref_Voice_audio.get()); }
 void Sound_Controller::playDeathVoice() { playNextOf(DeathVoiceOvers, death_voiceIndex, ref_audio.get()); }
 void Sound_Controller::playDogVoice() {
-  if (playEffect(ref_Dog_Voice)) VoiceLines::spoken.raise(ref_Dog_Voice.path);
+  if (!soundOn() || !ref_audio || ref_Dog_Voice.empty()) return;
+  ref_audio->playOneShot(ref_Dog_Voice, engine::AudioChannel::Voice);
+  VoiceLines::spoken.raise(ref_Dog_Voice.path);
 }
 void Sound_Controller::playGameComplete() { playEffect(gameComplete); }
 void Sound_Controller::playGameFailed() { playEffect(gameFailed); }

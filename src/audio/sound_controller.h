@@ -3,7 +3,8 @@
 // voice-overs, kill voices, jingles. One instance for the whole run; every
 // caller reaches it through the hub's ref_soundController, and core, below
 // it, through SoundRelay. Each sound plays
-// only while the stored sound setting is on (music: the music setting).
+// only while the stored sound setting is on (music: the music setting), on
+// the player's channel volume of its kind.
 
 #include <vector>
 
@@ -42,7 +43,7 @@ class Sound_Controller : public engine::Component {
  private:
   void musicSet(bool on);  // from SoundRelay
   bool soundOn() const;
-  bool playEffect(const engine::AudioClip& clip);  // false: nothing played
+  void playEffect(const engine::AudioClip& clip);
   // Plays clips[index] and moves on; a voice, so it raises VoiceLines::spoken.
   void playNextOf(const std::vector<engine::AudioClip>& clips, int& index, engine::AudioSource* source);
 };

@@ -116,7 +116,9 @@ void StickHandle::apply(const Piece& piece, bool mirrored, float aspect) {
   stick_->regionMax = s.regionMax;
   stick_->restAnchor = s.restAnchor;
   stick_->restOffset = s.restOffset;
-  stick_->radius = s.radius;
+  // Scaled from what it is now, as the stick-size option may have grown it too.
+  stick_->radius *= piece.scale / appliedScale_;
+  appliedScale_ = piece.scale;
   stick_->opacity = piece.opacity;
 }
 

@@ -69,6 +69,7 @@ class StickHandle {
   engine::Ref<engine::input::Joystick> stick_;
   std::string name_;
   StickPlace original_;
+  float appliedScale_ = 1;  // of the radius, by the last apply
 };
 
 // Every handle of a HUD, applied together.
