@@ -40,6 +40,7 @@
 #include "core/game_controller.h"
 #include "core/template_settings.h"
 #include "menus/screens/base_ui.h"
+#include "menus/screens/controls_screen.h"
 #include "menus/screens/daily_reward.h"
 #include "menus/screens/exit_screen.h"
 #include "menus/screens/free_coins_offer.h"
@@ -50,6 +51,7 @@
 #include "menus/screens/level_selection_ui.h"
 #include "menus/screens/main_menu_ui.h"
 #include "menus/screens/mission_selection_ui.h"
+#include "menus/screens/option_widgets.h"
 #include "menus/screens/setting_screen.h"
 #include "menus/screens/splash_settings.h"
 #include "menus/screens/stage_menu_link.h"
@@ -210,6 +212,9 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<MainMenuUI>();
   registry.add<TopBarUI>();
   registry.add<Setting_Screen>();
+  registry.add<Controls_Screen>();
+  registry.add<Option_Toggle>();
+  registry.add<Option_Slider>();
   registry.add<Exit_Screen>();
   registry.add<Splash_settings>();
   registry.add<UI_Input_Field>();
