@@ -96,11 +96,9 @@ TEST_F(StoredLayoutTest, SavingTheDefaultLeavesTheKeysAtTheirAbsentValues) {
 
 TEST_F(StoredLayoutTest, ADamagedStoredLayoutIsReportedReadAsTheDefaultAndKept) {
   keys::write(keys::HudLayout16x9, R"({"pieces": {"FireButton": {"dx": 0}}})");
-  engine::log::setCapturing(true);
   engine::log::clearCaptured();
   const hud::Layout layout = hud::load(hud::AspectClass::SixteenNine);
   const std::string logged = engine::log::captured();
-  engine::log::setCapturing(false);
   EXPECT_TRUE(layout.isDefault());
   EXPECT_NE(logged.find("HudLayout16x9"), std::string::npos) << logged;
   EXPECT_NE(logged.find("$.pieces.FireButton.dy"), std::string::npos) << logged;
