@@ -226,7 +226,6 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<FreeCoinsOffer>();
   registry.add<StageMenuLink>();
   registry.add<HudLayoutEditor>();
-  registry.add<HudLayoutLink>();
   // stage menus
   registry.add<MenuController>();
   registry.add<Loading>();

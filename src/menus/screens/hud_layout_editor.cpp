@@ -27,11 +27,6 @@ ENGINE_REFLECT(HudLayoutEditor) {
   r.op("Done", &HudLayoutEditor::Done);
 }
 
-ENGINE_REFLECT(HudLayoutLink) {
-  r.field("hudLayoutEditor", &HudLayoutLink::hudLayoutEditor);
-  r.op("openHudLayout", &HudLayoutLink::openHudLayout);
-}
-
 namespace {
 
 using engine::Vec2;
@@ -51,20 +46,28 @@ constexpr float kRingSpriteScale = 1.0f / 0.92f;
 
 }  // namespace
 
-void HudLayoutEditor::Start() {
-  for (auto& rect : pieces)
-    if (rect) set_.pieces.emplace_back(*rect);
-  for (auto& stick : sticks)
-    if (stick) set_.sticks.emplace_back(*stick);
+void HudLayoutEditor::OnEnable() {
+  if (set_.pieces.empty() && set_.sticks.empty()) takeHandles();
   aspect_ = hud::aspectClassOf(engine::Screen::aspect());
   layout_ = hud::load(aspect_);
+  selected_.clear();
+  dragTouch_.reset();
   localizeLabels();
   refresh();
 }
 
+// Where the scene put the stand-ins is the layout's default.
+void HudLayoutEditor::takeHandles() {
+  for (auto& rect : pieces)
+    if (rect) set_.pieces.emplace_back(*rect);
+  for (auto& stick : sticks)
+    if (stick) set_.sticks.emplace_back(*stick);
+  for (auto& label : toolLabels) labelKeys_.push_back(label ? label->text : std::string());
+}
+
 void HudLayoutEditor::localizeLabels() {
-  for (auto& label : toolLabels)
-    if (label) label->text = engine::Localization::text(label->text);
+  for (std::size_t i = 0; i < toolLabels.size() && i < labelKeys_.size(); ++i)
+    if (toolLabels[i]) toolLabels[i]->text = engine::Localization::text(labelKeys_[i]);
   if (ref_title)
     ref_title->text = engine::Localization::text("key_hudLayout") + "  (" + std::string(hud::aspectClassName(aspect_)) + ")";
 }
@@ -131,7 +134,7 @@ void HudLayoutEditor::Update() {
 // A finger's move in screen pixels, as the layout's canvas units; mirrored,
 // the piece's own x runs the other way.
 void HudLayoutEditor::drag(Vec2 screenDelta) {
-  const auto* canvas = gameObject().getComponent<engine::ui::Canvas>();
+  const auto* canvas = gameObject().getComponentInParent<engine::ui::Canvas>();
   const float perUnit = canvas ? canvas->scale() : static_cast<float>(engine::Screen::height()) / hud::kCanvasHeight;
   hud::Piece& piece = layout_.edit(selected_);
   piece.dx += (layout_.mirrored ? -screenDelta.x : screenDelta.x) / perUnit;
@@ -170,7 +173,7 @@ void HudLayoutEditor::Bolder() { fadeSelected(kOpacityStep); }
 
 void HudLayoutEditor::Done() {
   hud::save(aspect_, layout_);
-  world().destroy(transform().root().gameObject());
+  gameObject().setActive(false);
 }
 
 // A frame round the selected piece.
@@ -190,8 +193,4 @@ void HudLayoutEditor::OnGUI() {
   engine::GUI::drawQuad(r.x, r.y + r.height - kLine, r.width, kLine, yellow);
   engine::GUI::drawQuad(r.x, r.y, kLine, r.height, yellow);
   engine::GUI::drawQuad(r.x + r.width - kLine, r.y, kLine, r.height, yellow);
-}
-
-void HudLayoutLink::openHudLayout() {
-  if (hudLayoutEditor) world().instantiate(*hudLayoutEditor);
 }

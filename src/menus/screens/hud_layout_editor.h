@@ -1,9 +1,10 @@
 #pragma once
-// The HUD layout editor, laid over the Controls screen: stand-ins of the
-// battle HUD's pieces and both joystick zones, which the player drags into
-// place, resizes and fades; a left-handed mirror, a reset, and "Done",
-// which keeps the layout for this screen's aspect class and closes it.
-// HudLayoutLink opens it (the Controls screen's "HUD layout" button).
+// The HUD layout editor, a panel of the Controls screen that its "HUD
+// layout" button shows: stand-ins of the battle HUD's pieces and both
+// joystick zones, which the player drags into place, resizes and fades; a
+// left-handed mirror, a reset, and "Done", which keeps the layout for this
+// screen's aspect class and hides the panel. Each time it shows it starts
+// from what is stored.
 
 #include <optional>
 #include <string>
@@ -15,7 +16,6 @@
 #include "platform/core/object.h"
 #include "platform/input/joystick.h"
 #include "platform/scene/component.h"
-#include "platform/scene/template.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
 
@@ -33,7 +33,7 @@ class HudLayoutEditor : public engine::Component {
   engine::Ref<engine::ui::Text> ref_title;             // the title and the aspect class
   std::vector<engine::Ref<engine::ui::Text>> toolLabels;  // each holds its text key in the scene
 
-  void Start() override;
+  void OnEnable() override;
   void Update() override;
   void OnGUI() override;
 
@@ -49,6 +49,7 @@ class HudLayoutEditor : public engine::Component {
   const std::string& selected() const { return selected_; }
 
  private:
+  void takeHandles();
   void localizeLabels();
   void refresh();
   void showZone(const engine::input::Joystick& stick);
@@ -61,15 +62,7 @@ class HudLayoutEditor : public engine::Component {
   hud::AspectClass aspect_ = hud::AspectClass::SixteenNine;
   hud::Layout layout_;
   hud::PieceSet set_;
+  std::vector<std::string> labelKeys_;  // what toolLabels held in the scene
   std::string selected_;          // the piece the last drag began on
   std::optional<int> dragTouch_;  // the finger that drags it
-};
-
-// Opens the editor over the current screen.
-class HudLayoutLink : public engine::Component {
-  ENGINE_COMPONENT(HudLayoutLink, engine::Component)
-
-  engine::TemplateRef hudLayoutEditor;
-
-  void openHudLayout();
 };

@@ -1,6 +1,6 @@
-// The HUD layout editor laid over a screen: dragging, resizing, fading,
-// the mirror and reset, what "Done" keeps, and that its stand-ins sit
-// where the battle then puts its pieces.
+// The HUD layout editor over the Controls screen of both menu flows:
+// dragging, resizing, fading, the mirror and reset, what "Done" keeps, and
+// that its stand-ins sit where the battle then puts its pieces.
 
 #include <gtest/gtest.h>
 
@@ -20,22 +20,25 @@ namespace {
 using engine::Vec2;
 using engine::ui::Rect;
 
-constexpr const char* kEditor = "HudLayoutEditor(Clone)";
+constexpr const char* kEditor = "Canvas/ControlsScreen/HudLayoutEditor";
 
 class HudLayoutEditorTest : public GameTest {
  protected:
   ~HudLayoutEditorTest() override { engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight); }
 
-  // The link opens it, as the Controls screen's "HUD layout" button does.
-  HudLayoutEditor& open() {
-    std::string error;
-    auto& link = make("Controls").addComponent<HudLayoutLink>();
-    link.hudLayoutEditor = world.templates().get("HudLayoutEditor", error);
-    EXPECT_TRUE(link.hudLayoutEditor) << error;
-    link.openHudLayout();
+  // The Controls screen's "HUD layout" button opens it, in the screen-stack
+  // menus ("Main_MenuS") or the stage menu ("Menu").
+  HudLayoutEditor& open(const char* scene = "Main_MenuS") {
+    EXPECT_EQ(world.loadSceneNow(scene), std::nullopt);
+    frame();
+    engine::Transform* screen = object("Canvas").transform().find("ControlsScreen");
+    EXPECT_TRUE(screen) << scene;
+    screen->gameObject().setActive(true);
+    frame();
+    object("Canvas/ControlsScreen/HudLayout").getComponent<engine::ui::Button>()->click();
     frame();
     frame();
-    return *engine::GameObject::find(kEditor)->getComponent<HudLayoutEditor>();
+    return *object(kEditor).getComponent<HudLayoutEditor>();
   }
   engine::GameObject& object(const std::string& path) {
     engine::GameObject* o = engine::GameObject::find(path);
@@ -71,25 +74,33 @@ class HudLayoutEditorTest : public GameTest {
 }  // namespace
 
 TEST_F(HudLayoutEditorTest, DraggingAPieceMovesItAndDoneKeepsTheLayoutForThisAspectClass) {
-  HudLayoutEditor& editor = open();
-  const std::string fire = std::string(kEditor) + "/FireButton";
-  const Rect was = rectOf(fire);
-  drag(middleOf(fire), {-300, -120});
-  EXPECT_EQ(editor.selected(), "FireButton");
-  const Rect now = rectOf(fire);
-  EXPECT_NEAR(now.x, was.x - 300, 0.01f);
-  EXPECT_NEAR(now.y, was.y - 120, 0.01f);
-  press("Bigger");
-  press("Fainter");
-  const hud::Piece piece = editor.layout().piece("FireButton");
-  EXPECT_NEAR(piece.scale, HudLayoutEditor::kScaleStep, 1e-6f);
-  EXPECT_NEAR(piece.opacity, 1 - HudLayoutEditor::kOpacityStep, 1e-6f);
-  EXPECT_EQ(keys::read(keys::HudLayout16x9), "") << "nothing is kept before Done";
-  press("Done");
-  frame();
-  EXPECT_FALSE(engine::GameObject::find(kEditor)) << "Done closes it";
-  EXPECT_EQ(hud::load(hud::AspectClass::SixteenNine).piece("FireButton"), piece);
-  EXPECT_EQ(keys::read(keys::HudLayout4x3), "");
+  for (const char* scene : {"Main_MenuS", "Menu"}) {
+    SCOPED_TRACE(scene);
+    keys::write(keys::HudLayout16x9, "");
+    HudLayoutEditor& editor = open(scene);
+    const std::string fire = std::string(kEditor) + "/FireButton";
+    const Rect was = rectOf(fire);
+    drag(middleOf(fire), {-300, -120});
+    EXPECT_EQ(editor.selected(), "FireButton");
+    const Rect now = rectOf(fire);
+    EXPECT_NEAR(now.x, was.x - 300, 0.01f);
+    EXPECT_NEAR(now.y, was.y - 120, 0.01f);
+    press("Bigger");
+    press("Fainter");
+    const Rect kept = rectOf(fire);
+    const hud::Piece piece = editor.layout().piece("FireButton");
+    EXPECT_NEAR(piece.scale, HudLayoutEditor::kScaleStep, 1e-6f);
+    EXPECT_NEAR(piece.opacity, 1 - HudLayoutEditor::kOpacityStep, 1e-6f);
+    EXPECT_EQ(keys::read(keys::HudLayout16x9), "") << "nothing is kept before Done";
+    press("Done");
+    frame();
+    EXPECT_FALSE(engine::GameObject::find(kEditor)) << "Done hides it";
+    EXPECT_EQ(hud::load(hud::AspectClass::SixteenNine).piece("FireButton"), piece);
+    EXPECT_EQ(keys::read(keys::HudLayout4x3), "");
+    EXPECT_TRUE(engine::GameObject::find("Canvas/ControlsScreen")) << "back on the Controls screen";
+    EXPECT_EQ(open(scene).layout().piece("FireButton"), piece) << "opened again, it shows what was kept";
+    EXPECT_EQ(rectOf(fire), kept);
+  }
 }
 
 TEST_F(HudLayoutEditorTest, AJoystickZoneDragsLikeAPieceAndTouchesOnTheToolbarDragNothing) {
@@ -123,17 +134,15 @@ TEST_F(HudLayoutEditorTest, TheMirrorIsOneTapAndResetGoesBackToTheDefault) {
 
 // What the player arranged in the editor is where the battle puts it.
 TEST_F(HudLayoutEditorTest, TheBattlePutsEachPieceWhereTheEditorShowedIt) {
-  ASSERT_EQ(world.loadSceneNow("GamePlay"), std::nullopt);
-  frame();
   HudLayoutEditor& editor = open();
   drag(middleOf(std::string(kEditor) + "/GrenadeButton"), {-400, -200});
   press("Smaller");
   press("Mirror");
   std::vector<std::pair<std::string, Rect>> shown;
   for (const auto& rect : editor.pieces)
-    if (rect && engine::GameObject::find("Canvas/" + rect->gameObject().name()))
+    if (rect && rect->gameObject().name() != "ReloadButton" && rect->gameObject().name() != "WeaponButton")
       shown.emplace_back(rect->gameObject().name(), rectOf(std::string(kEditor) + "/" + rect->gameObject().name()));
-  ASSERT_GE(shown.size(), 6u);
+  ASSERT_EQ(shown.size(), 7u);
   press("Done");
   ASSERT_EQ(world.loadSceneNow("GamePlay"), std::nullopt);
   frame();

@@ -1,16 +1,12 @@
-#!/usr/bin/env python3
-"""Writes the HUD layout editor, assets/templates/HudLayoutEditor.json: a
-canvas laid over the Controls screen with stand-ins of the battle HUD's
-pieces (their looks, none of their behaviour) and both joystick zones,
-built from the battle script's own builders so they match the battle, and
-a toolbar. The JSON is committed; run this again after changing the HUD:
-    python3 tools/assets/make_hud_layout_editor.py
+"""The HUD layout editor, one builder for the Controls screen of both menu
+flows: a panel over the screen with stand-ins of the battle HUD's pieces
+(their looks, none of their behaviour) and both joystick zones, built from
+the battle script's own builders so they match the battle, and a toolbar.
 """
-from make_battle_scene import (DIM, HUD_PIECES, JOYSTICKS, REFERENCE, ammo_counter, battle_buttons, bind, button,
-                               comp, health_bar, joystick, obj, rect, stretch, text, write)
+from make_battle_scene import (DIM, HUD_PIECES, JOYSTICKS, ammo_counter, battle_buttons, bind, button, comp,
+                               health_bar, joystick, obj, rect, stretch, text)
 from make_region_scenes import weapon_button
 
-EDITOR = "HudLayoutEditor"
 LOOKS = {"RectTransform", "Image", "Text"}
 # The region battles' weapon button is laid out with the rest.
 PIECES = HUD_PIECES + ["WeaponButton"]
@@ -49,13 +45,9 @@ def zone(name, side):
     return obj(name, [stretch(), comp("Image", color=[0.3, 0.7, 1, 0.25]), stick], [ring])
 
 
-def editor_bind(operation):
-    return [bind(EDITOR, "HudLayoutEditor", operation)]
-
-
-def toolbar():
+def toolbar(path):
     width = len(TOOLS) * TOOL_SIZE[0] + (len(TOOLS) - 1) * TOOL_GAP
-    tools = [button(op, editor_bind(op), label=key,
+    tools = [button(op, [bind(path, "HudLayoutEditor", op)], label=key,
                     rt=rect((0, 0), (i * (TOOL_SIZE[0] + TOOL_GAP), 0), TOOL_SIZE))
              for i, (op, key) in enumerate(TOOLS)]
     for t in tools:
@@ -63,27 +55,20 @@ def toolbar():
     return obj("Toolbar", [rect((0.5, 0), (0, 190), (width, TOOL_SIZE[1]), pivot=(0.5, 0))], tools)
 
 
-def editor():
-    labels = [f"{EDITOR}/Toolbar/{op}/Label" for op, _ in TOOLS]
-    return obj(EDITOR, [
-        comp("Canvas", referenceResolution=REFERENCE, matchWidthOrHeight=1, sortingOrder=100),
-        comp("HudLayoutEditor", pieces=[f"{EDITOR}/{p}" for p in PIECES], sticks=[f"{EDITOR}/{j}" for j in JOYSTICKS],
-             ref_toolbar=f"{EDITOR}/Toolbar", ref_title=f"{EDITOR}/Title/Label", toolLabels=labels),
-    ], [
+def hud_layout_editor(path):
+    """The editor at `path`, hidden until the Controls screen shows it."""
+    labels = [f"{path}/Toolbar/{op}/Label" for op, _ in TOOLS]
+    return obj("HudLayoutEditor", [
+        stretch(),
         # Takes every touch, so nothing of the screen under the editor reacts.
-        obj("Backdrop", [stretch(), comp("Image", color=[0.08, 0.10, 0.12, 0.92], raycastTarget=True)]),
+        comp("Image", color=[0.08, 0.10, 0.12, 0.96], raycastTarget=True),
+        comp("HudLayoutEditor", pieces=[f"{path}/{p}" for p in PIECES], sticks=[f"{path}/{j}" for j in JOYSTICKS],
+             ref_toolbar=f"{path}/Toolbar", ref_title=f"{path}/Title/Label", toolLabels=labels),
+    ], [
         zone(JOYSTICKS[0], "left"),
         zone(JOYSTICKS[1], "right"),
         *stand_ins(),
         obj("Title", [rect((0.5, 0), (0, 130), (700, 50), pivot=(0.5, 0)), comp("Image", color=DIM)],
             [text("Label", "", size=28, rt=stretch())]),
-        toolbar(),
-    ])
-
-
-def main():
-    write(f"templates/{EDITOR}.json", editor())
-
-
-if __name__ == "__main__":
-    main()
+        toolbar(path),
+    ], active=False)
