@@ -26,6 +26,7 @@ void Camera_CrossAlerter::Start() {
 void Camera_CrossAlerter::Update() {
   if (!ref_crossHair) return;
   const bool enemy = crosshairOverEnemy();
+  showsEnemy_ = enemy;
   if (!colourBlind_) {
     ref_crossHair->color = enemy ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1};
     return;

@@ -26,8 +26,12 @@ class Camera_CrossAlerter : public engine::Component {
   engine::SpriteAsset colourBlindSprite;  // the shape over an enemy in the colour-blind mode
   void Start() override;
   void Update() override;
+  // What the crosshair shows since this frame's update: red (or, colour
+  // blind, orange and crossed) over an enemy.
+  bool showsEnemy() const { return showsEnemy_; }
 
  private:
+  bool showsEnemy_ = false;
   bool colourBlind_ = false;      // read once a battle starts
   engine::SpriteAsset ownSprite_;  // the crosshair's sprite from the scene
 };

@@ -249,12 +249,12 @@ TEST_F(HudOptionsTest, SubtitlesShowTheVoicesTextInTheCurrentLanguage) {
   struct Case {
     int language;
     const char* opening;  // "zombies_incoming", the scene's starting voice
-    const char* kill;     // "death_1", the first kill voice
+    const char* kill;     // "death_1", the first kill voice (also heard when the player is hurt)
     const char* dogKill;  // "dog_voice"
   } cases[] = {
-      {0, "Zombies incoming!", "[zombie groans and falls]", "[zombie dog yelps]"},
-      {2, "Zombies in aantocht!", "[zombie kreunt en valt]", "[zombiehond jankt]"},
-      {3, "ゾンビが来るぞ！", "［ゾンビがうめいて倒れる］", "［ゾンビ犬が鳴く］"},
+      {0, "Zombies incoming!", "[a zombie groans]", "[a zombie dog yelps]"},
+      {2, "Zombies in aantocht!", "[een zombie kreunt]", "[een zombiehond jankt]"},
+      {3, "ゾンビが来るぞ！", "［ゾンビのうめき声］", "［ゾンビ犬の鳴き声］"},
   };
   keys::write(keys::Subtitles, 1);
   for (const Case& c : cases) {
