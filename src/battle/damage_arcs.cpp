@@ -62,7 +62,10 @@ void DamageArcs::drawArc(const Arc& arc, engine::Vec3 eye, engine::Vec3 forward,
     const float along = static_cast<float>(i) / (kDots - 1) * 2 - 1;  // -1..1 across the arc
     const engine::Vec2 p = edgePoint(bearing + along * kHalfSpread, screen);
     // Strongest at the middle, where the striker is.
-    const float alpha = 0.9f * fade * (1 - 0.6f * std::abs(along));
+    const float alpha = 0.95f * fade * (1 - 0.5f * std::abs(along));
+    // A dark rim keeps the red readable over a zombie or a roof.
+    const float rim = side * 0.2f;
+    engine::GUI::drawQuad(p.x - side / 2 - rim, p.y - side / 2 - rim, side + 2 * rim, side + 2 * rim, {0, 0, 0, alpha * 0.6f});
     engine::GUI::drawQuad(p.x - side / 2, p.y - side / 2, side, side, {1, 0.1f, 0.05f, alpha});
   }
 }

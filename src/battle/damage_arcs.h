@@ -21,9 +21,9 @@ class DamageArcs : public engine::Component {
   ENGINE_COMPONENT(DamageArcs, engine::Component)
 
   static constexpr float kSeconds = 1.5f;      // game time an arc shows
-  static constexpr float kHalfSpread = 20;     // degrees each side of the bearing
-  static constexpr int kDots = 9;              // quads along one arc
-  static constexpr float kDotPixels = 0.025f;  // side of one quad, screen heights
+  static constexpr float kHalfSpread = 22;     // degrees each side of the bearing
+  static constexpr int kDots = 15;             // quads along one arc
+  static constexpr float kDotPixels = 0.03f;   // side of one quad, screen heights
   static constexpr std::size_t kMaxArcs = 8;   // oldest dropped beyond this
 
   void Start() override;

@@ -42,7 +42,9 @@ def zone(name, side):
     stick = joystick(name, side)["components"][0]
     stick["enabled"] = False
     ring = obj("Ring", [rect((0.5, 0.5)), comp("Image", color=[1, 1, 1, 0.6], sprite="sprites/joystick_base.png")])
-    return obj(name, [stretch(), comp("Image", color=[0.3, 0.7, 1, 0.25]), stick], [ring])
+    # Each its own tint, so the two zones show apart where they meet.
+    tint = [0.3, 0.7, 1, 0.25] if side == "left" else [1, 0.75, 0.3, 0.25]
+    return obj(name, [stretch(), comp("Image", color=tint), stick], [ring])
 
 
 def toolbar(path):
@@ -61,7 +63,7 @@ def hud_layout_editor(path):
     return obj("HudLayoutEditor", [
         stretch(),
         # Takes every touch, so nothing of the screen under the editor reacts.
-        comp("Image", color=[0.08, 0.10, 0.12, 0.96], raycastTarget=True),
+        comp("Image", color=[0.08, 0.10, 0.12, 1], raycastTarget=True),
         comp("HudLayoutEditor", pieces=[f"{path}/{p}" for p in PIECES], sticks=[f"{path}/{j}" for j in JOYSTICKS],
              ref_toolbar=f"{path}/Toolbar", ref_title=f"{path}/Title/Label", toolLabels=labels),
     ], [
