@@ -1,7 +1,8 @@
 #pragma once
 // The player's joystick options on the on-screen joystick of its object:
-// floating or fixed, the size of the ring and the dead zone, taken when
-// the battle starts.
+// floating or fixed, the size of the ring (its rest place keeping its
+// margin from the screen's edges) and the dead zone, taken when the battle
+// starts.
 
 #include "platform/scene/component.h"
 

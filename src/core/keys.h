@@ -104,9 +104,9 @@ inline constexpr int kWeaponSubItemAbsent = 0;
   KEY(IntKey, InvertLook, 0) /* 1: up on the stick or finger looks down */             \
   KEY(IntKey, AutoFire, 0) /* 1: fires while the crosshair is red over an enemy */     \
   KEY(IntKey, AimAssist, 0) /* 1: look slows over an enemy and drifts toward it */     \
-  KEY(FloatKey, MusicVolume, 1.0f) /* 0..1, times SoundVolume */                       \
-  KEY(FloatKey, EffectsVolume, 1.0f) /* 0..1, times SoundVolume */                     \
-  KEY(FloatKey, VoiceVolume, 1.0f) /* 0..1, times SoundVolume */                       \
+  KEY(FloatKey, MusicVolume, 1.0f) /* 0..1, with the stage flow's SoundVolume */       \
+  KEY(FloatKey, EffectsVolume, 1.0f) /* 0..1, with the stage flow's SoundVolume */     \
+  KEY(FloatKey, VoiceVolume, 1.0f) /* 0..1, with the stage flow's SoundVolume */       \
   KEY(IntKey, ReducedMotion, 0) /* 1: no camera shake, no screen flash */              \
   KEY(IntKey, CrosshairMode, 0) /* 0 red over an enemy, 1 colour-blind: shape too */   \
   KEY(IntKey, DamageArcs, 0) /* 1: arcs at the screen edge toward the striker */       \

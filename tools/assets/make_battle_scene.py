@@ -396,7 +396,7 @@ def scene_sounds():
                 comp("AudioSource", loop=True), comp("AudioSource"),
                 comp("SoundController", menuBGClip="sounds/music/menu_loop.wav", buttonClip="sounds/ui/button_click.wav",
                      enemyFireClip="sounds/weapons/enemy_fire.wav")]),
-            obj("StartingVoice", [comp("AudioSource", clip="sounds/voice/zombies_incoming.wav"),
+            obj("StartingVoice", [comp("AudioSource", clip="sounds/voice/zombies_incoming.wav", channel="Voice"),
                                   comp("Starting_Voices"), comp("SoundHandler")])]
 
 
