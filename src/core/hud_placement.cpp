@@ -12,6 +12,13 @@ namespace {
 
 float mirrorX(float x) { return 1 - x; }
 
+// A span [lo, hi] of 0..1 across the screen's width, reflected about its middle.
+void mirrorSpan(float& lo, float& hi) {
+  const float oldLo = lo;
+  lo = mirrorX(hi);
+  hi = mirrorX(oldLo);
+}
+
 void mirrorOffsets(engine::ui::RectOffset& min, engine::ui::RectOffset& max) {
   const float minX = min.value.x;
   min.value.x = -max.value.x;
@@ -44,9 +51,7 @@ RectPlace place(const RectPlace& original, const Piece& piece, bool mirrored) {
     r.offsetMax.value += Vec2(piece.dx, piece.dy);
   }
   if (!mirrored) return r;
-  const float minX = r.anchorMin.x;
-  r.anchorMin.x = mirrorX(r.anchorMax.x);
-  r.anchorMax.x = mirrorX(minX);
+  mirrorSpan(r.anchorMin.x, r.anchorMax.x);
   r.pivot.x = mirrorX(r.pivot.x);
   r.anchoredPosition.x = -r.anchoredPosition.x;
   mirrorOffsets(r.offsetMin, r.offsetMax);
@@ -65,9 +70,7 @@ StickPlace place(const StickPlace& original, const Piece& piece, bool mirrored, 
   s.restOffset += Vec2(shiftHeights.x, -shiftHeights.y);  // the offset's y points up
   s.radius *= piece.scale;
   if (!mirrored) return s;
-  const float minX = s.regionMin.x;
-  s.regionMin.x = mirrorX(s.regionMax.x);
-  s.regionMax.x = mirrorX(minX);
+  mirrorSpan(s.regionMin.x, s.regionMax.x);
   s.restAnchor.x = mirrorX(s.restAnchor.x);
   s.restOffset.x = -s.restOffset.x;
   return s;

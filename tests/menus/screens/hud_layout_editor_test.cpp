@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/battle_hud_layout.h"
 #include "core/hud_layout.h"
 #include "core/keys.h"
 #include "menus/screens/hud_layout_editor.h"
