@@ -22,7 +22,7 @@ std::string_view aspectClassName(AspectClass aspect) {
     case AspectClass::SixteenNine: return "16:9";
     case AspectClass::Wider: break;
   }
-  return "wider";
+  return "key_hudWider";
 }
 
 const Piece& Layout::piece(std::string_view name) const {

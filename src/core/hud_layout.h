@@ -17,7 +17,8 @@ enum class AspectClass { FourThree, SixteenNine, Wider };
 
 // 4:3 up to 1.5 (3:2 included), 16:9 up to 1.9 (16:10 and 16:9 phones), wider beyond.
 AspectClass aspectClassOf(float widthOverHeight);
-std::string_view aspectClassName(AspectClass aspect);  // "4:3", "16:9", "wider"
+// "4:3", "16:9", or for the wider class the text key of its name.
+std::string_view aspectClassName(AspectClass aspect);
 
 struct Piece {
   static constexpr float kMinScale = 0.5f, kMaxScale = 2;

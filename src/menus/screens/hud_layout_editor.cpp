@@ -41,6 +41,11 @@ bool under(const engine::Component& c, Vec2 screenPoint) {
   return p && p->rect.contains(screenPoint);
 }
 
+std::string aspectLabel(hud::AspectClass aspect) {
+  const std::string_view name = hud::aspectClassName(aspect);
+  return aspect == hud::AspectClass::Wider ? engine::Localization::text(name) : std::string(name);
+}
+
 // The ring's sprite draws the joystick's radius at 0.92 of its half side.
 constexpr float kRingSpriteScale = 1.0f / 0.92f;
 
@@ -69,7 +74,7 @@ void HudLayoutEditor::localizeLabels() {
   for (std::size_t i = 0; i < toolLabels.size() && i < labelKeys_.size(); ++i)
     if (toolLabels[i]) toolLabels[i]->text = engine::Localization::text(labelKeys_[i]);
   if (ref_title)
-    ref_title->text = engine::Localization::text("key_hudLayout") + "  (" + std::string(hud::aspectClassName(aspect_)) + ")";
+    ref_title->text = engine::Localization::text("key_hudLayout") + "  (" + aspectLabel(aspect_) + ")";
 }
 
 void HudLayoutEditor::refresh() {
