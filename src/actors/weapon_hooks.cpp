@@ -5,6 +5,7 @@
 #include "actors/enemy_controller.h"
 #include "actors/kill_routine.h"
 #include "battle/battle_controller.h"
+#include "battle/hit_markers.h"
 #include "core/game_controller.h"
 #include "core/keys.h"
 #include "core/player_options.h"
@@ -37,10 +38,18 @@ void BasicInputExample::Gun_Fire() {
 void ZombieRound::DamageTarget(engine::GameObject& target) {
   using namespace zombie_names;
   const std::string_view name = rootName(target);
-  if (name == kDog) {
+  const bool known = name == kDog || name == kMaleZombie || name == kZombie3;
+  EnemyDamageHandler* health = known ? standingHealth(target.transform().root().gameObject()) : nullptr;
+  if (health) {
+    HitMarkers::enemyHit.raise();
+    health->takeRound(damage);
+    if (health->dead()) closeStruckPart(target);
+  } else if (name == kDog) {
     if (commmonDamage(target)) playKillVoice(KillVoice::Dog);
   } else if (name == kMaleZombie || name == kZombie3) {
     if (commmonDamage(target)) playKillVoice(KillVoice::Death);
+  } else {
+    downGunmanThroughHit(target);
   }
   world().destroy(gameObject());
 }
@@ -62,7 +71,19 @@ void EnemyDamageHandler::reportDeath() {
   }
   if (!zombie) return;
   zombie->canEnemyDie();
-  reportKill(KillWeapon::DamageHandler);
+  reportKill(killer_);
+}
+
+void EnemyDamageHandler::takeRound(float damage) {
+  killer_ = KillWeapon::Rifle;
+  ApplyDamage(damage);
+  killer_ = KillWeapon::DamageHandler;
+}
+
+EnemyDamageHandler* standingHealth(engine::GameObject& root) {
+  auto* zombie = root.getComponent<EnemyController>();
+  if (zombie && !zombie->isAlive) return nullptr;
+  return root.getComponentInChildren<EnemyDamageHandler>();
 }
 
 void installWeaponKitSettings() {

@@ -191,11 +191,16 @@ void GameController::addScoreMethod() {
   addScore = false;
 }
 
-void GameController::updatePlayerHealthBar() {
+float GameController::zombieStrikeDamage() const {
+  const int level = hub().selected_Level;
+  return level + 1 > 14 ? 0.15f : static_cast<float>(level + 1) / 100.0f;
+}
+
+void GameController::updatePlayerHealthBar() { hurtPlayer(zombieStrikeDamage()); }
+
+void GameController::hurtPlayer(float damage) {
   if (is_GameEventComplete) return;
   setActive(ref_damgeEffects, true);
-  const int level = hub().selected_Level;
-  const float damage = level + 1 > 14 ? 0.15f : static_cast<float>(level + 1) / 100.0f;
   if (!ref_HealthSlider) return;
   ref_HealthSlider->setFillAmount(ref_HealthSlider->fillAmount() - damage);
   // A hair of tolerance, so that a bar brought to 0.1 by float steps counts.
@@ -207,11 +212,13 @@ void GameController::updatePlayerHealthBar() {
   }
 }
 
-void GameController::strikePlayer(const engine::Vec3& from) {
+void GameController::hurtPlayerFrom(const engine::Vec3& from, float damage) {
   if (is_GameEventComplete) return;
   playerStruck.raise(from);
-  updatePlayerHealthBar();
+  hurtPlayer(damage);
 }
+
+void GameController::strikePlayer(const engine::Vec3& from) { hurtPlayerFrom(from, zombieStrikeDamage()); }
 
 void GameController::refil_Health() {
   if (ref_HealthSlider && ref_HealthSlider->fillAmount() < 1) ref_HealthSlider->setFillAmount(1);

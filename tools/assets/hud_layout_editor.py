@@ -3,21 +3,27 @@ flows: a panel over the screen with stand-ins of the battle HUD's pieces
 (their looks, none of their behaviour) and both joystick zones, built from
 the battle script's own builders so they match the battle, and a toolbar.
 """
-from make_battle_scene import (DIM, HUD_PIECES, JOYSTICKS, ammo_counter, battle_buttons, bind, button, comp,
-                               health_bar, joystick, obj, rect, stretch, text)
+from make_battle_scene import (DIM, HUD_BUTTONS, HUD_KEEP, HUD_LABELS, HUD_PIECES, JOYSTICKS, ammo_counter,
+                               battle_buttons, bind, button, comp, health_bar, joystick, localize, obj, rect, stretch,
+                               text)
 from make_region_scenes import weapon_button
 
-LOOKS = {"RectTransform", "Image", "Text"}
+LOOKS = {"RectTransform", "Image", "Text", "Text_Handler", "Buttons_Handler"}
 # The region battles' weapon button is laid out with the rest.
 PIECES = HUD_PIECES + ["WeaponButton"]
-TOOLS = [("Mirror", "key_hudMirror"), ("ResetLayout", "key_hudReset"), ("Smaller", "key_hudSmaller"),
-         ("Bigger", "key_hudBigger"), ("Fainter", "key_hudFainter"), ("Bolder", "key_hudBolder"),
-         ("Done", "key_hudDone")]
+# Words of the stand-ins that stay as they are in every language: the
+# weapon button's model name. The screens that hold the editor keep them.
+EDITOR_KEEP = {"Rifle"}
+# Each button's operation, its caption and its name in the text tables.
+TOOLS = [("Mirror", "Mirror", "hudMirror"), ("ResetLayout", "Reset", "hudReset"), ("Smaller", "Smaller", "hudSmaller"),
+         ("Bigger", "Bigger", "hudBigger"), ("Fainter", "Fainter", "hudFainter"), ("Bolder", "Bolder", "hudBolder"),
+         ("Done", "Done", "hudDone")]
 TOOL_SIZE, TOOL_GAP = (120, 60), 8
 
 
 def looks_only(o):
-    """The widget as it shows: only its rectangle, image and text, active."""
+    """The widget as it shows: only its rectangle, image and text (in the
+    player's language), active."""
     kept = dict(o, active=True)
     kept["components"] = [c for c in o.get("components", []) if c["type"] in LOOKS]
     if "children" in o:
@@ -33,6 +39,8 @@ def battle_widgets():
 
 def stand_ins():
     widgets = battle_widgets()
+    # Captioned as in the battle, before the buttons that caption them go.
+    localize(obj("HUD", children=list(widgets.values())), HUD_LABELS, HUD_BUTTONS, HUD_KEEP | EDITOR_KEEP)
     return [looks_only(widgets[name]) for name in PIECES]
 
 
@@ -49,23 +57,23 @@ def zone(name, side):
 
 def toolbar(path):
     width = len(TOOLS) * TOOL_SIZE[0] + (len(TOOLS) - 1) * TOOL_GAP
-    tools = [button(op, [bind(path, "HudLayoutEditor", op)], label=key,
+    tools = [button(op, [bind(path, "HudLayoutEditor", op)], label=caption,
                     rt=rect((0, 0), (i * (TOOL_SIZE[0] + TOOL_GAP), 0), TOOL_SIZE))
-             for i, (op, key) in enumerate(TOOLS)]
-    for t in tools:
+             for i, (op, caption, _) in enumerate(TOOLS)]
+    for t, (_, _, name) in zip(tools, TOOLS):
         t["children"][-1]["components"][-1]["fontSize"] = 22
+        t["components"].append(comp("Buttons_Handler", btn_Name=name))
     return obj("Toolbar", [rect((0.5, 0), (0, 190), (width, TOOL_SIZE[1]), pivot=(0.5, 0))], tools)
 
 
 def hud_layout_editor(path):
     """The editor at `path`, hidden until the Controls screen shows it."""
-    labels = [f"{path}/Toolbar/{op}/Label" for op, _ in TOOLS]
     return obj("HudLayoutEditor", [
         stretch(),
         # Takes every touch, so nothing of the screen under the editor reacts.
         comp("Image", color=[0.08, 0.10, 0.12, 1], raycastTarget=True),
         comp("HudLayoutEditor", pieces=[f"{path}/{p}" for p in PIECES], sticks=[f"{path}/{j}" for j in JOYSTICKS],
-             ref_toolbar=f"{path}/Toolbar", ref_title=f"{path}/Title/Label", toolLabels=labels),
+             ref_toolbar=f"{path}/Toolbar", ref_title=f"{path}/Title/Label"),
     ], [
         zone(JOYSTICKS[0], "left"),
         zone(JOYSTICKS[1], "right"),

@@ -17,7 +17,6 @@ ENGINE_REFLECT(HudLayoutEditor) {
   r.field("sticks", &HudLayoutEditor::sticks);
   r.field("ref_toolbar", &HudLayoutEditor::ref_toolbar);
   r.field("ref_title", &HudLayoutEditor::ref_title);
-  r.field("toolLabels", &HudLayoutEditor::toolLabels);
   r.op("Mirror", &HudLayoutEditor::Mirror);
   r.op("ResetLayout", &HudLayoutEditor::ResetLayout);
   r.op("Bigger", &HudLayoutEditor::Bigger);
@@ -57,7 +56,7 @@ void HudLayoutEditor::OnEnable() {
   layout_ = hud::load(aspect_);
   selected_.clear();
   dragTouch_.reset();
-  localizeLabels();
+  showTitle();
   refresh();
 }
 
@@ -67,12 +66,9 @@ void HudLayoutEditor::takeHandles() {
     if (rect) set_.pieces.emplace_back(*rect);
   for (auto& stick : sticks)
     if (stick) set_.sticks.emplace_back(*stick);
-  for (auto& label : toolLabels) labelKeys_.push_back(label ? label->text : std::string());
 }
 
-void HudLayoutEditor::localizeLabels() {
-  for (std::size_t i = 0; i < toolLabels.size() && i < labelKeys_.size(); ++i)
-    if (toolLabels[i]) toolLabels[i]->text = engine::Localization::text(labelKeys_[i]);
+void HudLayoutEditor::showTitle() {
   if (ref_title)
     ref_title->text = engine::Localization::text("key_hudLayout") + "  (" + aspectLabel(aspect_) + ")";
 }

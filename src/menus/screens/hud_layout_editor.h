@@ -31,7 +31,6 @@ class HudLayoutEditor : public engine::Component {
   std::vector<engine::Ref<engine::input::Joystick>> sticks;
   engine::Ref<engine::ui::RectTransform> ref_toolbar;  // touches on it never drag
   engine::Ref<engine::ui::Text> ref_title;             // the title and the aspect class
-  std::vector<engine::Ref<engine::ui::Text>> toolLabels;  // each holds its text key in the scene
 
   void OnEnable() override;
   void Update() override;
@@ -50,7 +49,7 @@ class HudLayoutEditor : public engine::Component {
 
  private:
   void takeHandles();
-  void localizeLabels();
+  void showTitle();
   void refresh();
   void showZone(const engine::input::Joystick& stick);
   bool onToolbar(engine::Vec2 screenPoint) const;
@@ -62,7 +61,6 @@ class HudLayoutEditor : public engine::Component {
   hud::AspectClass aspect_ = hud::AspectClass::SixteenNine;
   hud::Layout layout_;
   hud::PieceSet set_;
-  std::vector<std::string> labelKeys_;  // what toolLabels held in the scene
   std::string selected_;          // the piece the last drag began on
   std::optional<int> dragTouch_;  // the finger that drags it
 };
