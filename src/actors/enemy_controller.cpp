@@ -141,7 +141,7 @@ template <class Band> engine::Routine ZombieController<Band>::PlayerGetHit() {
   co_await engine::WaitForSeconds(2);
   invoke("canAttackAgain", 1);
   GameController* battle = Game_Controller::Instance().ref_gameController.get();
-  if (battle && battle->playerHealthBarWidth > 2 && dist < kHurtsWithin) battle->updatePlayerHealthBar();
+  if (battle && battle->playerHealthBarWidth > 2 && dist < kHurtsWithin) battle->strikePlayer(transform().position());
 }
 
 template <class Band> void ZombieController<Band>::canAttackAgain() {
