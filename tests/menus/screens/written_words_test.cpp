@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
              },
              {{kMissions + "Popup/Panel/Heading", "Not enough Coins", "Niet genoeg munten", "コインが足りません"},
               {kMissions + "Popup/Panel/Message", "Go to sotre and purchase some Coins.",
-               "Ga naar de winkel en koop munten.", "ショップでコインを購入してください。"}}},
+               "Ga naar de winkel en koop munten.", "ショップでコインを購入しよう。"}}},
         Case{"MissionBought",
              [](WrittenWordsTest& t) {
                keys::write(keys::Gold, 1000);
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{kStore + "ResultDialog/Panel/Heading", "Not Enough Cash", "Niet genoeg geld", "キャッシュが足りません"},
               {kStore + "ResultDialog/Panel/Description", "Watch Video To Earn Cash Or Go To Store To Purchase Cash",
                "Bekijk een video voor geld of koop geld in de winkel",
-               "動画を見てキャッシュを獲得するか、ショップで購入してください"}}},
+               "動画かショップでキャッシュを入手しよう"}}},
         Case{"StoreBought",
              [](WrittenWordsTest& t) {
                keys::write(keys::Gold, 60);
