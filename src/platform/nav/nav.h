@@ -35,6 +35,7 @@ class NavWorld;
 class Scene;
 namespace nav_detail {
 class Crowd;
+class Horde;
 }
 
 // Leaves its object and everything under it out of the bake: for things
@@ -106,10 +107,12 @@ class NavMeshAgent : public Component {
  private:
   friend class NavWorld;
   friend class nav_detail::Crowd;
+  friend class nav_detail::Horde;
   NavWorld* nav();  // the world's service, made on first use
 
   NavWorld* nav_ = nullptr;           // found once: agents ask every frame
-  int crowdIndex_ = -1;               // slot in the crowd, -1 while not in it
+  int crowdIndex_ = -1;               // slot in the crowd or the horde, -1 while in neither
+  bool inHorde_ = false;              // moved by the horde, not the crowd
   bool stopped_ = false;
   std::optional<Vec3> requested_;     // as given to setDestination
   std::optional<Vec3> destination_;   // snapped to the mesh
@@ -165,6 +168,8 @@ class NavWorld : public WorldService {
     std::uint64_t destinationChanges = 0;   // setDestination calls that changed a destination
     std::uint64_t pathSearches = 0;         // paths searched (the rest came from the path cache)
     std::uint64_t crowdSteps = 0;
+    int hordeAgents = 0;                    // of the agents, those the horde moves
+    std::uint64_t flowFieldBuilds = 0;      // the horde's field, built for a target in a new polygon
     double lastBakeMs = 0;                  // the last bake (load or tool)
     double lastLoadMs = 0;                  // the last mesh read from a file
   };

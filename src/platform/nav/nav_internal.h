@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -130,11 +131,54 @@ inline constexpr float kSameDestinationRadius = 0.5f;  // units: destinations th
 inline constexpr float kTogether = 1e-3f;         // units: agents nearer than this stand on each other
 inline constexpr float kNudgeRadii = 0.25f;       // how far such agents are moved apart
 inline constexpr float kSameSpot = 0.01f;         // units: agents joining this close join on one spot
-inline constexpr float kFanOutRadii = 0.5f;       // spacing of agents fanned out round a spot, in radii
+inline constexpr float kFanOutRadii = 0.5f;       // spacing of agents fanned out round a spot on joining, in radii
+inline constexpr float kFanOutReach = 1.0f;       // units: how far from the spot they stand until their first step
+inline constexpr float kSpreadRadii = 1.1f;       // spacing once spread toward their destination, in radii
+inline constexpr float kSpreadWithin = 1.0f;      // seconds after joining an agent given a destination is still spread
+// The horde (nav_horde.h) takes the agents bound for the destination most
+// share once this many share it, and gives them back below the second
+// figure: for a few agents the crowd is cheap, and walks them as before.
+inline constexpr int kHordeFrom = 32;
+inline constexpr int kHordeUntil = 16;
 }  // namespace tuning
 
 inline Vec3 toVec(const float* v) { return {v[0], v[1], v[2]}; }
 inline float distance2D(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Puts the agent's object `alpha` (0..1) of the way from `previous` to
+// `current`, and turns it toward `velocity` over `frameDt` seconds.
+void placeBetweenSteps(NavMeshAgent& agent, const Vec3& previous, const Vec3& current, float alpha,
+                       const Vec3& velocity, float frameDt);
+
+// Agents that join on one spot (a horde spawned at once) would stand on one
+// another. The k-th to join on a spot within one step stands on a golden-
+// angle spiral round it, within kFanOutReach; once it has a destination (at
+// the first step after that), it is spread wider, toward its destination
+// and never farther from it than the spot: an agent spawned within some
+// distance of where it is sent stays within it.
+class FanOut {
+ public:
+  explicit FanOut(Mesh& mesh) : mesh_(mesh) {}
+  // Where an agent joining at `spot` first stands.
+  Vec3 place(NavMeshAgent& agent, const MeshPoint& spot);
+  // Called each step: `move` takes every agent placed since that now has a
+  // destination to where it is spread.
+  void spread(float dt, const std::function<void(NavMeshAgent&, const Vec3&)>& move);
+
+ private:
+  struct Placed {
+    Ref<NavMeshAgent> agent;
+    MeshPoint spot;
+    int rank = 0;      // how many joined on the spot before it
+    float age = 0;     // seconds since it joined
+  };
+  Vec3 alongSurface(const MeshPoint& from, const Vec3& wanted) const;
+  Vec3 spreadPoint(const Placed& placed, const Vec3& destination) const;
+
+  Mesh& mesh_;
+  std::unordered_map<std::uint64_t, int> joinedAt_;  // agents joined per spot since the last step
+  std::vector<Placed> placed_;                       // in the order they joined
+};
 
 // The agents on the current mesh. Crowd slots are dtCrowd agent indices.
 // Membership, reading and drawing are in nav_crowd.cpp; planning, holding
@@ -144,12 +188,15 @@ class Crowd {
   Crowd(Mesh& mesh, NavWorld::Stats& stats);
   ~Crowd();
 
-  // False when the agent's position is not near the mesh.
-  bool join(NavMeshAgent& agent);
+  // At `start`, a point of the mesh, moving at `velocity`.
+  bool join(NavMeshAgent& agent, const MeshPoint& start, const Vec3& velocity = Vec3(0));
   void leave(NavMeshAgent& agent);
   // Every agent, taken out (the mesh is going).
   std::vector<Ref<NavMeshAgent>> evacuate();
-  bool empty() const { return stats_.agents == 0; }
+  bool empty() const { return agents_ == 0; }
+  // Where the agent stands, and in which polygon.
+  std::optional<MeshPoint> placeOf(const NavMeshAgent& agent) const;
+  void forEachAgent(const std::function<void(NavMeshAgent&)>& visit) const;
 
   // The destination is planned at the next step.
   void setDestination(NavMeshAgent& agent, const MeshPoint& target);
@@ -184,7 +231,6 @@ class Crowd {
   void create(int capacity, float maxRadius);
   void rebuild(int capacity, float maxRadius);
   int add(NavMeshAgent& agent, const Vec3& position);
-  Vec3 fanOut(const MeshPoint& at, float radius);
   float measureRemaining(int slot) const;
   const Member* memberOf(const NavMeshAgent& agent) const;
   dtCrowdAgentParams paramsFor(const NavMeshAgent& agent, bool avoid) const;
@@ -209,7 +255,7 @@ class Crowd {
   PathCache paths_;
   int searchIterationsLeft_ = 0;
   std::vector<char> avoids_;  // by slot, chosen each step
-  std::unordered_map<std::uint64_t, int> joinedAt_;  // agents joined per spot since the last step
+  int agents_ = 0;
   std::uint64_t stepCount_ = 0;
 };
 

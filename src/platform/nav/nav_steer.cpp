@@ -225,7 +225,6 @@ void Crowd::unstack() {
 void Crowd::step(float dt) {
   if (!crowd_) return;
   searchIterationsLeft_ = kMaxSearchIterationsPerStep;
-  joinedAt_.clear();
   unstack();
   for (std::size_t slot = 0; slot < members_.size(); ++slot) {
     Member& m = members_[slot];
