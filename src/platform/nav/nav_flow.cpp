@@ -191,10 +191,15 @@ void AgentGrid::fill(const std::vector<Vec3>& positions, const std::vector<char>
     ++placed;
   }
   for (std::size_t c = 1; c < starts_.size(); ++c) starts_[c] += starts_[c - 1];
-  slots_.assign(static_cast<std::size_t>(placed), -1);
-  std::vector<int> next(starts_.begin(), starts_.end() - 1);
-  for (std::size_t slot = 0; slot < positions.size(); ++slot)
-    if (cellOf_[slot] >= 0) slots_[static_cast<std::size_t>(next[static_cast<std::size_t>(cellOf_[slot])]++)] = static_cast<int>(slot);
+  slots_.resize(static_cast<std::size_t>(placed));
+  sorted_.resize(static_cast<std::size_t>(placed));
+  next_.assign(starts_.begin(), starts_.end() - 1);
+  for (std::size_t slot = 0; slot < positions.size(); ++slot) {
+    if (cellOf_[slot] < 0) continue;
+    const auto at = static_cast<std::size_t>(next_[static_cast<std::size_t>(cellOf_[slot])]++);
+    slots_[at] = static_cast<int>(slot);
+    sorted_[at] = positions[slot];
+  }
 }
 
 }  // namespace engine::nav_detail

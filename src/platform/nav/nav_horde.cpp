@@ -173,11 +173,13 @@ void Horde::gather() {
   positions_.resize(slots);
   moved_.resize(slots);
   present_.assign(slots, 0);
+  radii_.resize(slots);
   for (std::size_t slot = 0; slot < slots; ++slot) {
     Member& m = members_[slot];
     m.previous = m.current;
     positions_[slot] = moved_[slot] = m.current;
     present_[slot] = present(slot);
+    radii_[slot] = present_[slot] ? m.agent->radius : 0;
   }
   grid_.fill(positions_, present_);
   neighbours_.assign(slots * kMaxNeighbours, -1);
@@ -194,9 +196,9 @@ void Horde::findNeighbours(int slot, float reach2) {
   int* found = &neighbours_[static_cast<std::size_t>(slot) * kMaxNeighbours];
   int count = 0;
   const Vec3& p = positions_[static_cast<std::size_t>(slot)];
-  grid_.forEachNear(p, [&](int other) {
+  grid_.forEachNear(slot, [&](int other, const Vec3& there) {
     if (other == slot) return;
-    const float d2 = flatLength2(positions_[static_cast<std::size_t>(other)] - p);
+    const float d2 = flatLength2(there - p);
     if (d2 > reach2 || (count == kMaxNeighbours && d2 >= distances[kMaxNeighbours - 1])) return;
     int at = count < kMaxNeighbours ? count++ : kMaxNeighbours - 1;
     for (; at > 0 && distances[static_cast<std::size_t>(at - 1)] > d2; --at) {
@@ -227,9 +229,10 @@ Horde::Touching Horde::touchingFellows(int slot) const {
     if (touching.restingAhead) return;
     const Member& them = members_[static_cast<std::size_t>(other)];
     const Vec3 toThem = them.current - m.current;
-    const float reach = m.agent->radius + them.agent->radius + kTouchingGap;
+    const float reach = radii_[static_cast<std::size_t>(slot)] + radii_[static_cast<std::size_t>(other)] + kTouchingGap;
     if (flatLength2(toThem) > reach * reach) return;
     touching.any = true;
+    touching.held = touching.held || them.resting || them.agent->stopped_;
     if (!them.resting) return;
     if (!wayKnown) {
       way = field_.aim(m.poly, m.current, *m.agent->destination_) - m.current;
@@ -255,8 +258,9 @@ bool Horde::arrived(int slot, bool amongFellows) {
 }
 
 // Resting as in the crowd (Crowd::rests): arrived, queueing behind a resting
-// fellow, or held up among fellows for kStuckSeconds; a resting one whose
-// destination moves off walks again.
+// fellow, or held up among fellows for kStuckSeconds (pushing against ones
+// that stand, resting or stopped for a strike, counts too); a resting one
+// whose destination moves off walks again.
 void Horde::updateResting(int slot, float dt) {
   Member& m = members_[static_cast<std::size_t>(slot)];
   const NavMeshAgent& agent = *m.agent;
@@ -268,8 +272,11 @@ void Horde::updateResting(int slot, float dt) {
     if (!agent.destination_ || agent.stopped_) return;
   }
   const Touching fellows = touchingFellows(slot);
-  const bool slow = flatLength(m.velocity) < kStuckSpeedFraction * agent.speed;
-  m.stuckFor = fellows.any && slow ? m.stuckFor + dt : 0;
+  // Held up: slowed among fellows, or getting on slowly (however fast it
+  // means to go) pressed against fellows that stand.
+  const float slow = kStuckSpeedFraction * agent.speed;
+  const bool heldUp = (fellows.any && flatLength(m.velocity) < slow) || (fellows.held && m.progress < slow);
+  m.stuckFor = heldUp ? m.stuckFor + dt : 0;
   const bool wasResting = m.resting;
   m.resting = arrived(slot, fellows.any) || fellows.restingAhead || m.stuckFor >= kStuckSeconds;
   if (m.resting && !wasResting) m.restingFor = *agent.destination_;
@@ -295,7 +302,7 @@ Vec3 Horde::separation(int slot) const {
   Vec3 away(0);
   forEachNeighbour(slot, [&](int other) {
     const Member& them = members_[static_cast<std::size_t>(other)];
-    const float reach = kSeparationReach * (m.agent->radius + them.agent->radius);
+    const float reach = kSeparationReach * (radii_[static_cast<std::size_t>(slot)] + radii_[static_cast<std::size_t>(other)]);
     Vec3 d = m.current - them.current;
     d.y = 0;
     if (flatLength2(d) >= reach * reach) return;
@@ -325,13 +332,13 @@ void Horde::pushApart() {
     bool moved = false;
     for (std::size_t slot = 0; slot < members_.size(); ++slot) {
       if (!present_[slot]) continue;
-      const float radius = members_[slot].agent->radius;
+      const float radius = radii_[slot];
       forEachNeighbour(static_cast<int>(slot), [&](int other) {
         if (other < static_cast<int>(slot)) return;
         const auto o = static_cast<std::size_t>(other);
         Vec3 d = moved_[slot] - moved_[o];
         d.y = 0;
-        const float reach = radius + members_[o].agent->radius;
+        const float reach = radius + radii_[o];
         const float d2 = flatLength2(d);
         if (d2 >= reach * reach) return;
         const float distance = std::sqrt(d2);
@@ -379,7 +386,10 @@ void Horde::step(float dt) {
   }
   pushApart();
   for (std::size_t slot = 0; slot < members_.size(); ++slot)
-    if (present_[slot]) keepOnMesh(static_cast<int>(slot));
+    if (present_[slot]) {
+      keepOnMesh(static_cast<int>(slot));
+      if (dt > 0) members_[slot].progress = flatLength(members_[slot].current - members_[slot].previous) / dt;
+    }
 }
 
 }  // namespace engine::nav_detail

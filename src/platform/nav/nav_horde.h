@@ -89,14 +89,18 @@ class AgentGrid {
  public:
   void reset(const Vec3& min, const Vec3& max, float cellSize);
   void fill(const std::vector<Vec3>& positions, const std::vector<char>& present);
-  // Calls `visit(slot)` for every agent in the 3 x 3 cells round `p`.
-  template <class Fn> void forEachNear(const Vec3& p, Fn visit) const {
-    const int cx = cellX(p.x), cz = cellZ(p.z);
-    for (int z = std::max(0, cz - 1); z <= std::min(rows_ - 1, cz + 1); ++z)
-      for (int x = std::max(0, cx - 1); x <= std::min(columns_ - 1, cx + 1); ++x) {
-        const int cell = z * columns_ + x;
-        for (int i = starts_[cell]; i < starts_[cell + 1]; ++i) visit(slots_[i]);
-      }
+  // Calls `visit(slot, position)` for every agent in the 3 x 3 cells round
+  // that of `slot`.
+  template <class Fn> void forEachNear(int slot, Fn visit) const {
+    const int cell = cellOf_[static_cast<std::size_t>(slot)];
+    const int cx = cell % columns_, cz = cell / columns_;
+    const int x0 = std::max(0, cx - 1), x1 = std::min(columns_ - 1, cx + 1);
+    for (int z = std::max(0, cz - 1); z <= std::min(rows_ - 1, cz + 1); ++z) {
+      // The cells of one row lie side by side: one run of slots.
+      const int from = starts_[static_cast<std::size_t>(z * columns_ + x0)];
+      const int to = starts_[static_cast<std::size_t>(z * columns_ + x1 + 1)];
+      for (int i = from; i < to; ++i) visit(slots_[static_cast<std::size_t>(i)], sorted_[static_cast<std::size_t>(i)]);
+    }
   }
 
  private:
@@ -107,7 +111,9 @@ class AgentGrid {
   int columns_ = 1, rows_ = 1;
   std::vector<int> starts_;  // by cell, one past the end: where its slots begin
   std::vector<int> slots_;
-  std::vector<int> cellOf_;  // by slot
+  std::vector<Vec3> sorted_;  // the positions of slots_, side by side
+  std::vector<int> cellOf_;   // by slot
+  std::vector<int> next_;     // fill's cursor per cell
 };
 
 class Horde {
@@ -142,6 +148,7 @@ class Horde {
     Ref<NavMeshAgent> agent;  // null: a free slot
     int poly = -1;            // index in polys_
     Vec3 previous{0}, current{0}, velocity{0};
+    float progress = 0;       // how fast it got on in the last step (units per second), pushes and walls included
     bool arrived = false, resting = false;
     float stuckFor = 0;
     Vec3 restingFor{0};
@@ -155,6 +162,7 @@ class Horde {
   void findNeighbours(int slot, float reach2);
   struct Touching {
     bool any = false;           // some member touches it
+    bool held = false;          // some resting or stopped member touches it
     bool restingAhead = false;  // a resting one, in its way
   };
   Touching touchingFellows(int slot) const;
@@ -176,6 +184,7 @@ class Horde {
   std::vector<Vec3> positions_;        // by slot: where each stands this step
   std::vector<Vec3> moved_;            // by slot: where each goes this step
   std::vector<char> present_;          // by slot
+  std::vector<float> radii_;           // by slot
   std::vector<Vec3> shift_;            // by slot: pushApart's moves of one pass
   static constexpr int kMaxNeighbours = 12;
   std::vector<int> neighbours_;        // kMaxNeighbours per slot: the nearest within reach at the start of the step

@@ -81,6 +81,7 @@ TEST_F(HordeTest, twoHundredAtOneTargetSettleApartAndStayOnTheMesh) {
     return allAtRest(horde);
   }, 60);
   ASSERT_TRUE(settled);
+  run(1);  // at rest, the last overlaps part
   EXPECT_FALSE(leftMesh);
   EXPECT_GE(closestPair(horde), 2 * kRadius - 0.05f) << "two of them overlap";
   EXPECT_LT(farthestFrom(horde, target), 10.0f) << "they should pack round the target";
