@@ -18,7 +18,8 @@ namespace {
 
 constexpr float kNeighbourReachRadii = 2.4f;   // neighbours are looked for this many (largest) radii away
 constexpr float kSeparationReach = 1.1f;       // walking agents steer apart within this much of their radii's sum
-constexpr int kPushIterations = 4;             // passes that part overlapping agents each step
+constexpr int kPushIterations = 3;             // passes that part overlapping agents each step
+constexpr int kNeighbourSteps = 2;             // steps the neighbours found serve for
 constexpr int kMaxVisited = 16;                // polygons one move may cross
 constexpr float kGoldenAngle = 2.39996323f;    // radians
 
@@ -65,6 +66,7 @@ bool Horde::join(NavMeshAgent& agent, const MeshPoint& start, const Vec3& veloci
   agent.crowdIndex_ = slot;
   agent.inHorde_ = true;
   agent.destinationChanged_ = false;  // the field leads it: nothing to plan
+  membersChanged_ = true;
   ++agents_;
   ++stats_.agents;
   ++stats_.hordeAgents;
@@ -79,6 +81,7 @@ void Horde::leave(NavMeshAgent& agent) {
   Member* m = memberOf(agent);
   if (!m) return;
   *m = Member{};
+  membersChanged_ = true;
   free_.push_back(agent.crowdIndex_);
   agent.crowdIndex_ = -1;
   agent.inHorde_ = false;
@@ -156,6 +159,7 @@ bool Horde::warp(NavMeshAgent& agent, const Vec3& point) {
   m->previous = m->current = at->point;
   m->velocity = Vec3(0);
   m->resting = m->arrived = false;
+  membersChanged_ = true;  // its neighbours are elsewhere now
   agent.transform().setPosition(at->point);
   return true;
 }
@@ -168,8 +172,9 @@ void Horde::draw(float alpha, float frameDt) {
 // --- the step ----------------------------------------------------------------------
 
 // Where everyone stands, and each one's nearest neighbours.
-void Horde::gather() {
+void Horde::gather(float dt) {
   const std::size_t slots = members_.size();
+  float fastest = 0;
   positions_.resize(slots);
   moved_.resize(slots);
   present_.assign(slots, 0);
@@ -180,13 +185,26 @@ void Horde::gather() {
     positions_[slot] = moved_[slot] = m.current;
     present_[slot] = present(slot);
     radii_[slot] = present_[slot] ? m.agent->radius : 0;
+    if (present_[slot]) fastest = std::max(fastest, m.agent->speed);
   }
+  // The reach leaves room beyond touching: while two agents cannot close
+  // that gap in a step, the neighbours found serve kNeighbourSteps steps,
+  // unless someone joined, left or was moved.
+  const float room = (kNeighbourReachRadii - 2) * maxRadius_;
+  const bool stale = membersChanged_ || 2 * fastest * dt > room || ++stepsSinceSearch_ >= kNeighbourSteps;
+  if (stale) searchNeighbours();
+}
+
+void Horde::searchNeighbours() {
+  const std::size_t slots = members_.size();
   grid_.fill(positions_, present_);
   neighbours_.assign(slots * kMaxNeighbours, -1);
   neighbourCount_.assign(slots, 0);
   const float reach2 = (kNeighbourReachRadii * maxRadius_) * (kNeighbourReachRadii * maxRadius_);
   for (std::size_t slot = 0; slot < slots; ++slot)
     if (present_[slot]) findNeighbours(static_cast<int>(slot), reach2);
+  membersChanged_ = false;
+  stepsSinceSearch_ = 0;
 }
 
 // The nearest kMaxNeighbours within reach, nearest first (a small insertion
@@ -378,7 +396,7 @@ void Horde::keepOnMesh(int slot) {
 }
 
 void Horde::step(float dt) {
-  gather();
+  gather(dt);
   for (std::size_t slot = 0; slot < members_.size(); ++slot) {
     if (!present_[slot]) continue;
     updateResting(static_cast<int>(slot), dt);

@@ -158,7 +158,8 @@ class Horde {
   Member* memberOf(const NavMeshAgent& agent);
   const Member* memberOf(const NavMeshAgent& agent) const;
   bool present(std::size_t slot) const { return members_[slot].agent.get() != nullptr; }
-  void gather();
+  void gather(float dt);
+  void searchNeighbours();
   void findNeighbours(int slot, float reach2);
   struct Touching {
     bool any = false;           // some member touches it
@@ -190,6 +191,8 @@ class Horde {
   std::vector<int> neighbours_;        // kMaxNeighbours per slot: the nearest within reach at the start of the step
   std::vector<int> neighbourCount_;    // by slot
   std::vector<int> free_;
+  bool membersChanged_ = true;         // someone joined or left since the neighbours were searched
+  int stepsSinceSearch_ = 0;
   int agents_ = 0;
   float maxRadius_ = tuning::kMinCrowdRadius;
 };
