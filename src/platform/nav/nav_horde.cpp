@@ -20,6 +20,7 @@ constexpr float kNeighbourReachRadii = 2.4f;   // neighbours are looked for this
 constexpr float kSeparationReach = 1.1f;       // walking agents steer apart within this much of their radii's sum
 constexpr int kPushIterations = 3;             // passes that part overlapping agents each step
 constexpr int kNeighbourSteps = 2;             // steps the neighbours found serve for
+constexpr float kOverlapSlack = 0.005f;        // units: overlaps this small are left, so a packed horde stands still
 constexpr int kMaxVisited = 16;                // polygons one move may cross
 constexpr float kGoldenAngle = 2.39996323f;    // radians
 
@@ -356,7 +357,7 @@ void Horde::pushApart() {
         const auto o = static_cast<std::size_t>(other);
         Vec3 d = moved_[slot] - moved_[o];
         d.y = 0;
-        const float reach = radius + radii_[o];
+        const float reach = radius + radii_[o] - kOverlapSlack;
         const float d2 = flatLength2(d);
         if (d2 >= reach * reach) return;
         const float distance = std::sqrt(d2);

@@ -224,6 +224,11 @@ void Crowd::unstack() {
 
 void Crowd::step(float dt) {
   if (!crowd_) return;
+  if (agents_ == 0) {  // dtCrowd's update walks every slot even so
+    ++stepCount_;
+    ++stats_.crowdSteps;
+    return;
+  }
   searchIterationsLeft_ = kMaxSearchIterationsPerStep;
   unstack();
   for (std::size_t slot = 0; slot < members_.size(); ++slot) {
