@@ -5,14 +5,15 @@
 # The plain tree is an optimised build without debug information (a tenth of
 # the disk: every test binary links the whole engine); BUILD_TYPE=RelWithDebInfo
 # gives one for the debugger. The sanitizer tree keeps line tables, which is
-# all its reports need.
+# all its reports need, and links the engine as shared libraries, which its
+# instrumented test binaries would otherwise each carry whole.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build
 kind=()
 if [ "${1:-}" = --sanitize ]; then
   dir=build-asan
-  kind=(-DGRIMFIELD_SANITIZE=address,undefined -DGRIMFIELD_LINE_TABLES=ON)
+  kind=(-DGRIMFIELD_SANITIZE=address,undefined -DGRIMFIELD_LINE_TABLES=ON -DGRIMFIELD_SHARED_LIBS=ON)
 fi
 options=(-DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" "${kind[@]}")
 [ -n "${GRIMFIELD_WERROR:-}" ] && options+=(-DGRIMFIELD_WERROR="$GRIMFIELD_WERROR")

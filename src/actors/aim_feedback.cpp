@@ -15,9 +15,12 @@ ENGINE_REFLECT(Camera_CrossAlerter) { r.field("ref_crossHair", &Camera_CrossAler
 // keeping the last colour would leave it red over empty sky.
 void Camera_CrossAlerter::Update() {
   if (!ref_crossHair) return;
-  auto hit = centreOfScreenHit();
-  const bool enemy = hit && hit->transform().root().gameObject().compareTag("Enemy");
-  ref_crossHair->color = enemy ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1};
+  ref_crossHair->color = crosshairOverEnemy() ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1};
+}
+
+bool crosshairOverEnemy() {
+  const auto hit = centreOfScreenHit();
+  return hit && hit->transform().root().gameObject().compareTag("Enemy");
 }
 
 ENGINE_REFLECT(Crosshair_e) {

@@ -13,6 +13,9 @@ namespace engine {
 class LineRenderer;
 }
 
+// An enemy is in the centre line of sight: the crosshair shows red.
+bool crosshairOverEnemy();
+
 // Red while an enemy is in the centre line of sight, green over anything
 // else, open sky included.
 class Camera_CrossAlerter : public engine::Component {

@@ -2,6 +2,7 @@
 
 #include "audio/sound_controller.h"
 #include "core/game_controller.h"
+#include "core/player_options.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/world.h"
@@ -14,9 +15,14 @@ ENGINE_REFLECT(DamageSplash) {
 
 void DamageSplash::OnEnable() {
   if (Sound_Controller* sound = Game_Controller::Instance().ref_soundController.get()) sound->playDeathVoice();
+  // Reduced motion: the hit is heard, the screen does not flash.
+  const bool flash = !playerOptions().reducedMotion;
   for (auto& holder : rf_imgs)
     if (holder)
-      if (auto* image = holder->getComponent<engine::ui::Image>()) image->crossFadeAlpha(0.1f, 3, true);
+      if (auto* image = holder->getComponent<engine::ui::Image>()) {
+        if (flash) image->crossFadeAlpha(0.1f, 3, true);
+        else image->crossFadeAlpha(0, 0, true);
+      }
   invoke("DisableMe", 2);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The red splash over the screen when the player is hit, and the short-lived
-// bullet object.
+// The red splash over the screen when the player is hit (none with reduced
+// motion), and the short-lived bullet object.
 
 #include <vector>
 

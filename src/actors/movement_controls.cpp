@@ -5,6 +5,7 @@
 
 #include "actors/player_controller.h"
 #include "actors/shader_change.h"
+#include "core/player_options.h"
 #include "platform/anim/anim.h"
 #include "platform/core/random.h"
 #include "platform/log/log.h"
@@ -238,9 +239,15 @@ void RightMovement::On_JoystickMove(const JoystickMove& move) {
   if (move.joystickName != kRightJoystick) return;
   const float dt = engine::Time::deltaTime();
   followOtherTurns();
-  turn(move.joystickAxis.x, dt);
-  if (move.joystickAxis.y != 0) pitch(move.joystickAxis.y, dt);
+  turn(move.joystickAxis.x * stickScale_, dt);
+  if (move.joystickAxis.y != 0) pitch(move.joystickAxis.y * stickScale_ * pitchSign_, dt);
   rememberPose();
+}
+
+void RightMovement::Start() {
+  const PlayerOptions options = playerOptions();
+  stickScale_ = options.stickLookScale;
+  pitchSign_ = options.invertLook ? -1.0f : 1.0f;
 }
 
 void RightMovement::followOtherTurns() {

@@ -129,6 +129,7 @@ class RightMovement : public JoystickListener {
   static constexpr float kShaderPitch = 14;  // camera pitch above which the "T" materials show
   static constexpr float kMinFieldOfView = 30, kMaxFieldOfView = 50;  // degrees
 
+  void Start() override;  // takes the player's stick look options
   void Update() override;
   void On_JoystickMove(const engine::input::JoystickMove& move) override;
   void On_JoystickMoveEnd(const engine::input::JoystickMove& move) override;
@@ -144,6 +145,8 @@ class RightMovement : public JoystickListener {
   // angles of 0 describe), to tell another controller's turn or pitch (the
   // touch look, the autoplay bot) from its own.
   engine::Quat leftRoot_{1, 0, 0, 0};
+  float stickScale_ = 1;  // the player's stick look sensitivity, times the axes
+  float pitchSign_ = 1;   // -1: inverted look
   float leftPlayerPitch_ = 0, leftCameraPitch_ = 0;  // degrees
 };
 

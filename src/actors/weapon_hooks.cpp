@@ -7,6 +7,7 @@
 #include "battle/battle_controller.h"
 #include "core/game_controller.h"
 #include "core/keys.h"
+#include "core/player_options.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
@@ -67,5 +68,9 @@ void EnemyDamageHandler::reportDeath() {
 void installWeaponKitSettings() {
   auto& settings = engine::weaponKitSettings();
   settings.bulletKitSoundOn = [] { return keys::read(keys::enableSound) == 1; };
-  settings.lookSensitivity = [] { return keys::read(keys::Rotation_Sensitivity); };
+  settings.lookSensitivity = [] {
+    const PlayerOptions options = playerOptions();
+    const float s = keys::read(keys::Rotation_Sensitivity) * options.touchLookScale;
+    return engine::Vec2{s, options.invertLook ? -s : s};
+  };
 }

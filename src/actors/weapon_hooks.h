@@ -35,5 +35,6 @@ class EnemyDamageHandler : public engine::DamageHandler {
 };
 
 // Fills the kits' settings hooks from the stored "enableSound" and
-// "Rotation_Sensitivity"; run once at start-up.
+// "Rotation_Sensitivity" with the player's touch look scale and inverted
+// look; run once at start-up.
 void installWeaponKitSettings();

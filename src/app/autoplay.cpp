@@ -169,8 +169,9 @@ void AutoPlayer::turnToward(const engine::Vec3& point) {
                           std::clamp(std::remainder(wantedPitch - angles.x - pendingTurn_.y, 360.0f), -step, step)};
   engine::TouchLook* look = findInScenes<engine::TouchLook>();
   if (!look) return;
-  const engine::Vec2 degreesPerPixel = look->RotationSensitivity * look->degreesPerPixel;
-  if (degreesPerPixel.x <= 0 || degreesPerPixel.y <= 0) return;
+  // Signed: an inverted look turns the other way for the same drag.
+  const engine::Vec2 degreesPerPixel = look->RotationSensitivity * (look->degreesPerPixel * look->slowdown);
+  if (degreesPerPixel.x == 0 || degreesPerPixel.y == 0) return;
   pendingTurn_ = turn;
   dragLook(turn / degreesPerPixel);
 }

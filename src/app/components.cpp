@@ -1,6 +1,8 @@
 #include "app/components.h"
 
+#include "actors/aim_assist.h"
 #include "actors/aim_feedback.h"
+#include "actors/auto_fire.h"
 #include "actors/body_hits.h"
 #include "actors/damage_feedback.h"
 #include "actors/enemy_controller.h"
@@ -9,6 +11,7 @@
 #include "actors/movement_controls.h"
 #include "actors/player_controller.h"
 #include "actors/shader_change.h"
+#include "actors/stick_options.h"
 #include "actors/weapon_hooks.h"
 #include "app/autoplay.h"
 #include "app/menu_autoplay.h"
@@ -33,6 +36,7 @@
 #include "core/game_controller.h"
 #include "core/template_settings.h"
 #include "menus/screens/base_ui.h"
+#include "menus/screens/controls_screen.h"
 #include "menus/screens/daily_reward.h"
 #include "menus/screens/exit_screen.h"
 #include "menus/screens/free_coins_offer.h"
@@ -42,6 +46,7 @@
 #include "menus/screens/level_selection_ui.h"
 #include "menus/screens/main_menu_ui.h"
 #include "menus/screens/mission_selection_ui.h"
+#include "menus/screens/option_widgets.h"
 #include "menus/screens/setting_screen.h"
 #include "menus/screens/splash_settings.h"
 #include "menus/screens/stage_menu_link.h"
@@ -173,6 +178,9 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<Zombies_Controller>();
   registry.add<Player_Controller>();
   registry.add<Camera_CrossAlerter>();
+  registry.add<Auto_Fire>();
+  registry.add<Aim_Assist>();
+  registry.add<Stick_Options>();
   registry.add<Crosshair_e>();
   registry.add<EnemyMarkers>();
   registry.add<LaserScript>();
@@ -195,6 +203,9 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<MainMenuUI>();
   registry.add<TopBarUI>();
   registry.add<Setting_Screen>();
+  registry.add<Controls_Screen>();
+  registry.add<Option_Toggle>();
+  registry.add<Option_Slider>();
   registry.add<Exit_Screen>();
   registry.add<Splash_settings>();
   registry.add<UI_Input_Field>();

@@ -1,5 +1,6 @@
 #include "audio/sound_controller.h"
 
+#include "audio/channel_volumes.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/single_instance.h"
@@ -31,6 +32,10 @@ void Sound_Controller::Awake() {
   ref_AudioSourceBG = gameObject().getComponent<engine::AudioSource>();
   ref_audio = ref_AudioSourceBG;
   if (!claimSingleInstance(_instance, *this)) return;
+  // One source plays the music and the effects over it: its own clip is the
+  // music, each one-shot names its channel.
+  if (ref_AudioSourceBG) ref_AudioSourceBG->channel = engine::AudioChannel::Music;
+  applyChannelVolumes();
   Game_Controller::Instance().ref_soundController = this;
   SoundRelay::buttonClick.add(this, &Sound_Controller::_BtnSound);
   SoundRelay::musicSet.add(this, &Sound_Controller::musicSet);
@@ -46,13 +51,13 @@ bool Sound_Controller::soundOn() const { return Constants::_instance && Constant
 
 void Sound_Controller::playEffect(const engine::AudioClip& clip) {
   if (!soundOn() || !ref_audio || clip.empty()) return;
-  ref_audio->playOneShot(clip);
+  ref_audio->playOneShot(clip, engine::AudioChannel::Effects);
 }
 
 void Sound_Controller::playNextOf(const std::vector<engine::AudioClip>& clips, int& index, engine::AudioSource* source) {
   if (!soundOn() || !source || clips.empty()) return;
   if (index < 0 || index >= static_cast<int>(clips.size())) index = 0;
-  source->playOneShot(clips[static_cast<std::size_t>(index)]);
+  source->playOneShot(clips[static_cast<std::size_t>(index)], engine::AudioChannel::Voice);
   index = (index + 1) % static_cast<int>(clips.size());
 }
 
@@ -65,7 +70,9 @@ void Sound_Controller::Play_backGroundMusic() {
 
 void Sound_Controller::playVoiceOvers() { playNextOf(VoiceOvers, voiceIndex, ref_Voice_audio.get()); }
 void Sound_Controller::playDeathVoice() { playNextOf(DeathVoiceOvers, death_voiceIndex, ref_audio.get()); }
-void Sound_Controller::playDogVoice() { playEffect(ref_Dog_Voice); }
+void Sound_Controller::playDogVoice() {
+  if (soundOn() && ref_audio && !ref_Dog_Voice.empty()) ref_audio->playOneShot(ref_Dog_Voice, engine::AudioChannel::Voice);
+}
 void Sound_Controller::playGameComplete() { playEffect(gameComplete); }
 void Sound_Controller::playGameFailed() { playEffect(gameFailed); }
 void Sound_Controller::play_Intraction_Sound() { playEffect(civilianIntraction_Sound); }

@@ -3,7 +3,8 @@
 // voice-overs, kill voices, jingles. One instance for the whole run; every
 // caller reaches it through the hub's ref_soundController, and core, below
 // it, through SoundRelay. Each sound plays
-// only while the stored sound setting is on (music: the music setting).
+// only while the stored sound setting is on (music: the music setting), on
+// the player's channel volume of its kind.
 
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/channel_volumes.h"
 #include "core/keys.h"
 #include "core/single_instance.h"
 #include "platform/audio/audio_clip_codec.h"
@@ -45,6 +46,8 @@ void SoundController::Awake() {
   const auto sources = gameObject().getComponents<engine::AudioSource>();
   if (!bgSoundSource && sources.size() > 0) bgSoundSource = sources[0];
   if (!buttonSource && sources.size() > 1) buttonSource = sources[1];
+  if (bgSoundSource) bgSoundSource->channel = engine::AudioChannel::Music;
+  applyChannelVolumes();
 }
 
 void SoundController::Start() {

@@ -171,6 +171,19 @@ TEST(Executable, TheAutoplayBattleUsesTheRifleAndItsSummarySaysHowManyKillsEachW
   EXPECT_EQ(centre + rifle, kills) << m[0];
 }
 
+// The player's options, all absent on a fresh install, keep the battle as
+// it always played: the same seed ends on the same line, figure for figure.
+TEST(Executable, ABattleWithDefaultOptionsEndsOnTheSameSummaryAsEver) {
+  const fs::path dir = freshDir("defaults");
+  const RunResult run = runGrimfield("--headless --scene GamePlay --level 1 --seed 7 --seconds 120 --autoplay --data-dir " + dir.string());
+  fs::remove_all(dir);
+  EXPECT_NE(run.output.find("battle over: result won, kills 8, target 8, kills by weapon (centre shot 3, rifle 5), "
+                            "health 1.00, score 160, game time 26.9 s, frames 1617, win dialog open, time scale 0, "
+                            "Gold 45, Mission1Levels 2"),
+            std::string::npos)
+      << run.output;
+}
+
 // With no X display the offscreen driver gives the window, as on CI.
 std::string windowDriver() {
   const char* display = std::getenv("DISPLAY");

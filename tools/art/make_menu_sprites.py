@@ -1,5 +1,6 @@
 """The menus' sprites, written to assets/sprites/menu/: the title logo,
 the counters' coin and gem, locks, the level buttons, the sound toggles,
+the options' switches,
 the missions' pictures and the other games' icons."""
 import math
 import os
@@ -85,6 +86,15 @@ def toggle(on):
     return c
 
 
+def switch(on):
+    """An option's on/off switch: the knob right on green, left on grey."""
+    c = Canvas(128, 96)
+    track = rounded_rect(8, 24, 120, 72, 24)
+    outlined(c, track, (0.30, 0.75, 0.30, 1) if on else (0.32, 0.32, 0.34, 1), INK, 3)
+    c.sdf(circle(96 if on else 32, 48, 20), (0.95, 0.95, 0.95, 1))
+    return c
+
+
 def logo():
     # A blood-red moon behind a broken gravestone; the title is text.
     c = Canvas(256, 256)
@@ -145,6 +155,8 @@ SPRITES = {
     "day_claimed": day_claimed,
     "toggle_on": lambda: toggle(True),
     "toggle_off": lambda: toggle(False),
+    "switch_on": lambda: switch(True),
+    "switch_off": lambda: switch(False),
     "logo": logo,
     "mission1_dusk": lambda: mission((0.35, 0.25, 0.45, 1), (0.95, 0.55, 0.35, 1), (0.25, 0.30, 0.18, 1), (0.55, 0.45, 0.40, 1), False, 0),
     "mission1_night": lambda: mission((0.05, 0.06, 0.15, 1), (0.20, 0.22, 0.35, 1), (0.10, 0.14, 0.08, 1), (0.30, 0.28, 0.30, 1), True, 0),

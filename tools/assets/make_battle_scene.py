@@ -266,6 +266,9 @@ def player_rig():
         # the body ever sweeps through the camera.
         comp("ClipPlayer", clips=["Dead_2"], playAutomatically=False),
         comp("Camera_CrossAlerter", ref_crossHair="Canvas/Crosshair"),
+        # The player's aim help; each does nothing until turned on in the controls screen.
+        comp("Auto_Fire", fireButton="Canvas/FireButton", fireInterval=0.25),
+        comp("Aim_Assist", look=PLAYER, slowdown=0.5, pullAngle=5, pullRate=8),
         comp("EnemyMarkers"),
         comp("AudioListener"),
     ], [body], tag="MainCamera", position=[0, 0.6, 0])
@@ -373,7 +376,8 @@ def joystick(name, side):
     return obj(name, [comp("Joystick", regionMin=[0 if left else 0.5, 0.3], regionMax=[0.5 if left else 1, 1],
                            restAnchor=[0 if left else 1, 1], restOffset=[0.24, 0.26] if left else [-0.18, 0.47],
                            radius=0.13, deadZone=0.12, floating=True,
-                           keys="wasd" if left else "arrows", stick=side)])
+                           keys="wasd" if left else "arrows", stick=side),
+                      comp("Stick_Options")])
 
 
 def joysticks():
@@ -389,7 +393,7 @@ def scene_sounds():
                 comp("AudioSource", loop=True), comp("AudioSource"),
                 comp("SoundController", menuBGClip="sounds/music/menu_loop.wav", buttonClip="sounds/ui/button_click.wav",
                      enemyFireClip="sounds/weapons/enemy_fire.wav")]),
-            obj("StartingVoice", [comp("AudioSource", clip="sounds/voice/zombies_incoming.wav"),
+            obj("StartingVoice", [comp("AudioSource", clip="sounds/voice/zombies_incoming.wav", channel="Voice"),
                                   comp("Starting_Voices"), comp("SoundHandler")])]
 
 

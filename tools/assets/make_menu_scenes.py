@@ -7,6 +7,7 @@ is committed; run this again after changing the layout:
 The widgets, dialogs, services and village pieces are the battle scene's
 own builders, so both flows look alike.
 """
+from controls_screen import controls_screen
 from make_battle_scene import (DIM, GRASS, REFERENCE, bind, button, comp, dialog, environment, house, image, mesh_part,
                                obj, rect, services, stretch, text, treeline, with_rect, write)
 
@@ -21,6 +22,7 @@ MISSIONS = [  # price in gold (the first three are open on a fresh install) and 
 SCREENS = ["MainMenu", "MissionSelection", "LevelSelection", "Store", "CoinPacks"]  # by screen index
 GOLD_TEXT = (1, 0.85, 0.2, 1)
 CANVAS = "Canvas"
+CONTROLS = f"{CANVAS}/ControlsScreen"  # over the settings dialog, which stays open under it
 
 
 def sprite(name):
@@ -392,7 +394,9 @@ def settings_dialog():
                         OnSprite=sprite("toggle_on"), OffSprite=sprite("toggle_off"),
                         sensitivity_Slider=f"{path}/Panel/Sensitivity")],
                   [*toggle_row("Sound", "Sound", -130, 96, "Sound"), *toggle_row("Music", "Music", 130, 96, "Music"),
-                   *sensitivity_slider(212), *language_row(250)])
+                   *sensitivity_slider(212), *language_row(250),
+                   button("Controls", [bind(CONTROLS, "ActiveSwitch", "Show")], label="Controls",
+                          rt=rect((0.5, 0), (0, 304), (240, 42), pivot=(0.5, 0)))])
 
 
 LANGUAGES = ["English", "简体中文", "Nederlands", "日本語"]  # by the stored language index
@@ -550,6 +554,7 @@ LOCALIZED = {
     "SettingDialog/Panel/MusicLabel": ("text", "music"),
     "SettingDialog/Panel/SensitivityLabel": ("text", "sensitivity"),
     "SettingDialog/Panel/LanguageLabel": ("text", "language"), "SettingDialog/Panel/OK": ("button", "ok"),
+    "SettingDialog/Panel/Controls": ("button", "controls"),
     "ExitDialog/Panel/Title": ("text", "exith"), "ExitDialog/Panel/More": ("text", "moreGames"),
     "ExitDialog/Panel/YES": ("button", "yes"), "ExitDialog/Panel/NO": ("button", "no"),
     "FreeCoinsDialog/Panel/Watch": ("button", "watch"), "FreeCoinsDialog/Panel/Close": ("button", "close"),
@@ -581,7 +586,8 @@ def menu_canvas(store):
                           comp("UIScreens", ref_screens=[screen_path(i) for i in range(len(SCREENS))]),
                         comp("UI_Input_Field", Player_Name=f"{CANVAS}/TopBar/PlayerName")], [
         image("Shade", DIM[:3] + [0.35], rt=stretch()), screens, top_bar(), settings_dialog(), exit_dialog(),
-        free_coins_dialog("FreeCoinsDialog", f"{CANVAS}/FreeCoinsDialog"), daily_reward_panel(), loading_screen()])
+        free_coins_dialog("FreeCoinsDialog", f"{CANVAS}/FreeCoinsDialog"), daily_reward_panel(), controls_screen(CONTROLS),
+        loading_screen()])
     return localize(canvas)
 
 

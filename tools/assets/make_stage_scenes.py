@@ -7,6 +7,7 @@ battle scene's builders. The JSON is committed; run this again after
 changing the layout:
     python3 tools/assets/make_stage_scenes.py
 """
+from controls_screen import controls_screen
 from make_battle_scene import (DIM, REFERENCE, bind, button, comp, dialog, environment, image, obj, rect, scene_sounds,
                                stretch, text, write)
 
@@ -24,6 +25,7 @@ WEAPONS = [("2", "Rapture", 2000), ("3", "M16", 1000), ("4", "Shotgun", 1500), (
 MEDIC_PACKS = [("1", "Small", 2500, 1), ("2", "Field", 5000, 3), ("3", "Surgeon", 10000, 4)]
 GOLD = (1, 0.85, 0.2, 1)
 CANVAS = "Canvas"
+CONTROLS = f"{CANVAS}/ControlsScreen"  # over the settings panel, which stays open under it
 VIEW = f"{CANVAS}/Panels/Main"  # the stage menu's panels, all at the main menu's place on the rig
 MENU = f"{VIEW}/Menu"
 MC = "MenuController"   # the object holding MenuController
@@ -178,6 +180,8 @@ def settings_panel():
         map_button("MapOnButton", "Map01On", "Map01Off", "On", -110),
         map_button("MapOffButton", "Map02On", "Map02Off", "Off", 110),
         *link_row,
+        with_components(button("Controls", [bind(CONTROLS, "ActiveSwitch", "Show")], label="Controls",
+                               rt=at((-400, -200), (200, 56))), comp("Buttons_Handler", btn_Name="controls")),
         button("Close", call("settingMethod"), label="x", rt=rect((1, 0), (-10, 10), (56, 56)))],
         [tween("Scale", (0.2, 0.2), (1, 1), duration=0.4), tween("Alpha", (0, 0), (0.85, 0.85), duration=0.4)],
         active=False, color=(0.05, 0.05, 0.06, 0))
@@ -281,7 +285,8 @@ def menu_scene():
     rig = obj("CameraUI", [at((CAMERA_AT, 0), (0, 0)), comp("UICameraRig", view=f"{CANVAS}/Panels"),
                            tween("Position", (CAMERA_AT, 0), (2 * CAMERA_AT, 0), duration=1)])
     canvas = obj(CANVAS, [comp("Canvas", referenceResolution=REFERENCE, matchWidthOrHeight=1)],
-                 [image("Shade", [0.06, 0.05, 0.07, 0.6], rt=stretch()), panels, rig, quit_dialog()])
+                 [image("Shade", [0.06, 0.05, 0.07, 0.6], rt=stretch()), panels, rig, quit_dialog(),
+                  controls_screen(CONTROLS)])
     sound = scene_sounds()[0]  # the stage menus' sound controller, "SoundController"
     return {"objects": [sound, *backdrop(), canvas, menu_controller(list(locks))]}
 

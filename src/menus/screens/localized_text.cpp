@@ -19,7 +19,11 @@ template <> struct FieldCodec<Text_Name> : NamedEnumCodec<Text_Name, static_cast
       "missions",  "levels",    "inapp",       "store",         "setting",     "music",    "sound",
       "sensitivity", "exith",   "exitd",       "hotgames",      "daily",       "day",      "pleaseWait",
       "skip",      "clearDes",  "failedDes",   "tips",          "language",    "chooseMission", "chooseLevel",
-      "reward",    "medkits",   "armour",      "noPurchases",   "moreGames"};
+      "reward",    "medkits",   "armour",      "noPurchases",   "moreGames",
+      "controls", "joysticks", "fixedStick", "stickSize", "deadZone", "touchLook", "stickLook", "invertLook",
+      "aimHelp", "autoFire", "aimAssist", "volumes", "musicVolume", "effectsVolume", "voiceVolume", "reducedMotion",
+      "accessibility", "colourBlind", "damageArcs", "hitMarkers", "subtitles", "leftHanded", "bindings", "bindMove",
+      "bindLook", "bindFire", "bindGrenade", "bindReload", "bindPause", "bindBack"};
 };
 template <>
 struct FieldCodec<Buttons_Name> : NamedEnumCodec<Buttons_Name, static_cast<std::size_t>(Buttons_Name::Count)> {
@@ -28,7 +32,8 @@ struct FieldCodec<Buttons_Name> : NamedEnumCodec<Buttons_Name, static_cast<std::
       "weapons",  "back",      "yes",       "no",          "video",     "home",     "resume",
       "restart",  "store",     "testBrix",  "next",        "exit",      "missions", "fight",
       "ok",       "cancel",    "watch",     "close",       "signIn",    "achievements", "leaderboard",
-      "postScore", "removeAds", "daily",    "openLevel",   "armour",    "buyCoins",  "stages"};
+      "postScore", "removeAds", "daily",    "openLevel",   "armour",    "buyCoins",  "stages",
+      "controls", "hudLayout"};
 };
 }  // namespace engine
 

@@ -13,7 +13,11 @@ enum class Text_Name {
   congratsh, congratsd, failh, faild, gcompleted, gfailed, gpaused, missions, levels, inapp, store, setting,
   music, sound, sensitivity, exith, exitd, hotgames, daily, day, pleaseWait, skip, clearDes, failedDes, tips,
   // texts of this game's own screens
-  language, chooseMission, chooseLevel, reward, medkits, armour, noPurchases, moreGames, Count
+  language, chooseMission, chooseLevel, reward, medkits, armour, noPurchases, moreGames,
+  // the controls and accessibility screen
+  controls, joysticks, fixedStick, stickSize, deadZone, touchLook, stickLook, invertLook, aimHelp, autoFire,
+  aimAssist, volumes, musicVolume, effectsVolume, voiceVolume, reducedMotion, accessibility, colourBlind, damageArcs, hitMarkers,
+  subtitles, leftHanded, bindings, bindMove, bindLook, bindFire, bindGrenade, bindReload, bindPause, bindBack, Count
 };
 
 enum class Buttons_Name {
@@ -21,7 +25,9 @@ enum class Buttons_Name {
   testBrix, next,
   // buttons of this game's own screens
   exit, missions, fight, ok, cancel, watch, close, signIn, achievements, leaderboard, postScore, removeAds, daily,
-  openLevel, armour, buyCoins, stages, Count
+  openLevel, armour, buyCoins, stages,
+  // the controls and accessibility screen
+  controls, hudLayout, Count
 };
 
 class Text_Handler : public engine::Component {

@@ -1,6 +1,7 @@
 #include "platform/audio/audio.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include "platform/audio/backend.h"
 #include "platform/audio/wav.h"
 #include "platform/log/log.h"
+#include "platform/scene/enum_codec.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/world.h"
 
@@ -23,8 +25,15 @@ void FieldCodec<AudioClip>::read(AudioClip& out, const nlohmann::json& j, LoadCo
   out.path = j.get<std::string>();
 }
 
+template <>
+struct FieldCodec<AudioChannel> : NamedEnumCodec<AudioChannel, static_cast<std::size_t>(AudioChannel::Count)> {
+  static constexpr std::array<std::string_view, static_cast<std::size_t>(AudioChannel::Count)> kNames{"Effects", "Music",
+                                                                                                    "Voice"};
+};
+
 ENGINE_REFLECT(AudioSource) {
   r.field("clip", &AudioSource::clip);
+  r.field("channel", &AudioSource::channel);
   r.field("loop", &AudioSource::loop);
   r.field("mute", &AudioSource::mute);
   r.field("playOnAwake", &AudioSource::playOnAwake);
@@ -49,6 +58,7 @@ audio::ClipInfo readClip(const std::filesystem::path& assetsDir, const std::stri
 }
 
 bool g_useSoundDevice = false;
+std::array<float, static_cast<std::size_t>(AudioChannel::Count)> g_channelVolumes{1, 1, 1};
 
 std::unique_ptr<audio::Backend> makeBackend() {
   if (g_useSoundDevice)
@@ -154,10 +164,12 @@ void AudioSource::play() {
   const audio::ClipInfo& info = audio->clip(clip);
   remember(clip.path);
   playingUntil_ = audio->now() + playDuration(info.seconds, loop, pitch);
-  audio->backend().play(*this, info, audio::VoiceSettings{volume, 1, pitch, loop, mute});
+  audio->backend().play(*this, info, audio::VoiceSettings{volume * Audio::channelVolume(channel), 1, pitch, loop, mute});
 }
 
-void AudioSource::playOneShot(const AudioClip& shot, float volumeScale) {
+void AudioSource::playOneShot(const AudioClip& shot, float volumeScale) { playOneShot(shot, channel, volumeScale); }
+
+void AudioSource::playOneShot(const AudioClip& shot, AudioChannel shotChannel, float volumeScale) {
   if (shot.empty()) {
     log::warningOnce("audio-no-shot:" + name(), "AudioSource on \"", name(), "\" was asked for a one-shot of no clip");
     return;
@@ -166,7 +178,9 @@ void AudioSource::playOneShot(const AudioClip& shot, float volumeScale) {
   if (!audio) return;
   const audio::ClipInfo& info = audio->clip(shot);
   remember(shot.path);
-  audio->backend().playOneShot(*this, info, audio::VoiceSettings{volume * volumeScale, volumeScale, pitch, false, mute});
+  // The channel goes into the shot's own scale: a source's shots may be of several channels.
+  const float scale = volumeScale * Audio::channelVolume(shotChannel);
+  audio->backend().playOneShot(*this, info, audio::VoiceSettings{volume * scale, scale, pitch, false, mute});
 }
 
 void AudioSource::stop() {
@@ -209,6 +223,12 @@ bool paused() {
 }
 
 void useSoundDevice(bool on) { g_useSoundDevice = on; }
+
+void setChannelVolume(AudioChannel channel, float volume) {
+  g_channelVolumes[static_cast<std::size_t>(channel)] = std::isnan(volume) ? 0 : std::clamp(volume, 0.0f, 1.0f);
+}
+
+float channelVolume(AudioChannel channel) { return g_channelVolumes[static_cast<std::size_t>(channel)]; }
 
 float clipLength(const AudioClip& clip) {
   if (clip.empty()) return 0;

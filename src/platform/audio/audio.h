@@ -27,9 +27,13 @@ struct AudioClip {
   friend bool operator==(const AudioClip&, const AudioClip&) = default;
 };
 
+// What a sound is, for the player's volume of each kind (Audio::setChannelVolume).
+enum class AudioChannel { Effects, Music, Voice, Count };  // scene files: "Effects", "Music", "Voice"
+
 class AudioSource : public Component {
   ENGINE_COMPONENT(AudioSource, Component)
   AudioClip clip;
+  AudioChannel channel = AudioChannel::Effects;  // of play() and of one-shots that name none
   bool loop = false;         // read by play()
   bool mute = false;         // a muted source still plays (its state runs), silently
   bool playOnAwake = false;  // plays `clip` when first active (Start)
@@ -44,8 +48,10 @@ class AudioSource : public Component {
   // until stop() when looping. Refused with a warning while the source is
   // not active and enabled, or has no clip.
   void play();
-  // Plays `clip` once over what plays, without touching isPlaying().
+  // Plays `clip` once over what plays, without touching isPlaying(), at
+  // the volume of the source's channel or of `channel`.
   void playOneShot(const AudioClip& clip, float volumeScale = 1);
+  void playOneShot(const AudioClip& clip, AudioChannel channel, float volumeScale = 1);
   void stop();
   bool isPlaying() const;  // the clip of play() only
 
@@ -77,6 +83,10 @@ namespace Audio {
 // source keeps its remaining time and stays isPlaying().
 void setPaused(bool paused);
 bool paused();
+// The player's volume of a channel, 0..1 (1 until set; NaN sets 0): it
+// scales every source of the channel, those that play now included.
+void setChannelVolume(AudioChannel channel, float volume);
+float channelVolume(AudioChannel channel);
 // Length of a clip in seconds at pitch 1, 0 when it cannot be read.
 float clipLength(const AudioClip& clip);
 // Worlds made after this call mix into the sound device (true; the game

@@ -112,7 +112,7 @@ class OpenAlBackend : public Backend {
         continue;
       }
       dropFinishedShots(v);
-      if (v.main) alSourcef(v.main, AL_GAIN, gainOf(*v.owner, 1));
+      if (v.main) alSourcef(v.main, AL_GAIN, gainOf(*v.owner, Audio::channelVolume(v.owner->channel)));
       for (const Voices::Shot& s : v.shots) alSourcef(s.source, AL_GAIN, gainOf(*v.owner, s.scale));
       ++it;
     }

@@ -33,7 +33,7 @@ ENGINE_REFLECT(DamageHandler) {
 // --- TouchLook ----------------------------------------------------------------------
 
 void TouchLook::Start() {
-  if (const auto& sensitivity = weaponKitSettings().lookSensitivity) RotationSensitivity = Vec2(sensitivity());
+  if (const auto& sensitivity = weaponKitSettings().lookSensitivity) RotationSensitivity = sensitivity();
   if (!yawTarget) yawTarget = Ref<GameObject>(gameObject());
   if (!pitchTarget) pitchTarget = Ref<GameObject>(gameObject());
 }
@@ -67,11 +67,15 @@ void TouchLook::followFinger(const input::Input& in) {
 
 void TouchLook::turnBy(const Vec2& pixels) {
   if (pixels == Vec2(0)) return;
-  if (yawTarget) yawTarget->transform().rotate(axis::up, pixels.x * RotationSensitivity.x * degreesPerPixel, Space::World);
+  turnDegrees(pixels * RotationSensitivity * (degreesPerPixel * slowdown));
+}
+
+void TouchLook::turnDegrees(const Vec2& degrees) {
+  if (yawTarget) yawTarget->transform().rotate(axis::up, degrees.x, Space::World);
   if (!pitchTarget) return;
   // From the target's pitch of the moment: other controls may pitch it too.
   Vec3 angles = pitchTarget->transform().localEulerAngles();
-  angles.x = std::clamp(std::remainder(angles.x, 360.0f) + pixels.y * RotationSensitivity.y * degreesPerPixel, minPitch, maxPitch);
+  angles.x = std::clamp(std::remainder(angles.x, 360.0f) + degrees.y, minPitch, maxPitch);
   pitchTarget->transform().setLocalEulerAngles(angles);
 }
 

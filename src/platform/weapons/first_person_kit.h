@@ -33,11 +33,17 @@ class TouchLook : public Component {
   float minPitch = -60, maxPitch = 60;   // degrees, positive looks down
   Ref<GameObject> yawTarget;    // this object when unset
   Ref<GameObject> pitchTarget;  // this object when unset
+  // Times the turn, set from frame to frame by the game's aim help (it
+  // slows the look over an enemy); 1 leaves the drag as it is.
+  float slowdown = 1;
 
   void Start() override;
   void LateUpdate() override;
 
   bool looking() const { return touchId_.has_value(); }
+  // Turns by `degrees` (x: yaw to the right, y: pitch down), within the
+  // pitch limits, as a drag would.
+  void turnDegrees(const Vec2& degrees);
 
  private:
   static std::optional<int> claimFreshTouch(input::Input& in);

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "platform/core/math.h"
+
 namespace engine {
 
 class AudioSource;
@@ -17,8 +19,9 @@ struct WeaponKitSettings {
   // Asked by the bullet kit's gun, bullets and hit sounds when first active,
   // after their own start-up: false mutes their audio source.
   std::function<bool()> bulletKitSoundOn;
-  // Asked by the touch look when first active: its sensitivity on both axes.
-  std::function<float()> lookSensitivity;
+  // Asked by the touch look when first active: its sensitivity, horizontal
+  // and vertical (a negative vertical one inverts the pitch).
+  std::function<Vec2()> lookSensitivity;
 };
 
 WeaponKitSettings& weaponKitSettings();

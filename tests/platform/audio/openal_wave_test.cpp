@@ -50,7 +50,8 @@ double strength(const Samples& s, std::size_t begin, std::size_t n, double hz) {
 }
 
 // One label per window: "S" silence, "L" the loop's 440 Hz alone, "LB" the
-// loop under the one-shot's 1 kHz, "P" the loop at pitch 2 (880 Hz); runs
+// loop under the one-shot's 1 kHz, "B" the one-shot alone, "P" the loop at
+// pitch 2 (880 Hz); runs
 // of one window (the moments of change) are left out, and repeats merged.
 std::vector<std::string> heardRuns(const Samples& s) {
   constexpr std::size_t kWindow = 1024;
@@ -64,6 +65,7 @@ std::vector<std::string> heardRuns(const Samples& s) {
     labels.push_back(quiet                      ? "S"
                      : loop && shot && !high    ? "LB"
                      : loop && !shot && !high   ? "L"
+                     : shot && !loop && !high   ? "B"
                      : high && !loop && !shot   ? "P"
                                                 : "?");
   }
@@ -147,6 +149,30 @@ TEST_F(WaveWriterTest, VolumeOneShotPauseMutePitchAndStopShowInWhatWasMixed) {
 
   EXPECT_EQ(heardRuns(mixed()), (std::vector<std::string>{"S", "L", "LB", "L", "S", "L", "S", "P", "S"}))
       << "volume 0 then 1, a one-shot over the loop, paused, resumed, muted, played again at pitch 2, stopped";
+}
+
+// The loop is music; its source's one-shots name their own channel.
+TEST_F(WaveWriterTest, EachChannelsVolumeScalesItsSoundsThosePlayingIncluded) {
+  AudioSource& music = source("Music", wav("loop.wav", {.sampleRate = kRate, .data = pcm16Bytes(tone(440, 0.25, 0.5))}));
+  const AudioClip shot = wav("shot.wav", {.sampleRate = kRate, .data = pcm16Bytes(tone(1000, 0.5, 0.3))});
+  step(1);
+  music.loop = true;
+  music.channel = engine::AudioChannel::Music;
+  music.play();
+  hear(0.3);
+  engine::Audio::setChannelVolume(engine::AudioChannel::Music, 0);
+  hear(0.3);
+  music.playOneShot(shot, engine::AudioChannel::Effects);
+  hear(0.5);
+  engine::Audio::setChannelVolume(engine::AudioChannel::Voice, 0);
+  music.playOneShot(shot, engine::AudioChannel::Voice);
+  hear(0.5);
+  engine::Audio::setChannelVolume(engine::AudioChannel::Music, 1);
+  engine::Audio::setChannelVolume(engine::AudioChannel::Voice, 1);
+  hear(0.3);
+
+  EXPECT_EQ(heardRuns(mixed()), (std::vector<std::string>{"L", "S", "B", "S", "L"}))
+      << "music, music at 0, an effect over it, a voice at 0, music back at 1";
 }
 
 TEST_F(WaveWriterTest, AClipThatCannotBeReadPlaysAsSilenceWithOneWarning) {
