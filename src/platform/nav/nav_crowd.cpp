@@ -61,6 +61,21 @@ void placeBetweenSteps(NavMeshAgent& agent, const Vec3& previous, const Vec3& cu
   turnToward(t, velocity, agent.angularSpeed * frameDt);
 }
 
+void AgentMover::forEachAgent(const std::function<void(NavMeshAgent&)>& visit) const {
+  for (std::size_t slot = 0; slot < slotCount(); ++slot)
+    if (NavMeshAgent* agent = agentIn(slot)) visit(*agent);
+}
+
+std::vector<Ref<NavMeshAgent>> AgentMover::evacuate() {
+  std::vector<Ref<NavMeshAgent>> out;
+  for (std::size_t slot = 0; slot < slotCount(); ++slot)
+    if (NavMeshAgent* agent = agentIn(slot)) {
+      leave(*agent);
+      out.emplace_back(agent);
+    }
+  return out;
+}
+
 Crowd::Crowd(Mesh& mesh, NavWorld::Stats& stats) : mesh_(mesh), stats_(stats) {
   create(kInitialCapacity, kMinCrowdRadius);
 }
@@ -167,16 +182,6 @@ void Crowd::leave(NavMeshAgent& agent) {
   --stats_.agents;
 }
 
-std::vector<Ref<NavMeshAgent>> Crowd::evacuate() {
-  std::vector<Ref<NavMeshAgent>> out;
-  for (Member& m : members_)
-    if (NavMeshAgent* agent = m.agent.get()) {
-      leave(*agent);
-      out.emplace_back(agent);
-    }
-  return out;
-}
-
 bool Crowd::warp(NavMeshAgent& agent, const Vec3& point) {
   leave(agent);
   if (add(agent, point) < 0) return false;
@@ -202,11 +207,6 @@ std::optional<MeshPoint> Crowd::placeOf(const NavMeshAgent& agent) const {
   if (!memberOf(agent)) return std::nullopt;
   const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
   return MeshPoint{ag->corridor.getFirstPoly(), toVec(ag->npos)};
-}
-
-void Crowd::forEachAgent(const std::function<void(NavMeshAgent&)>& visit) const {
-  for (const Member& m : members_)
-    if (NavMeshAgent* agent = m.agent.get()) visit(*agent);
 }
 
 // --- what agents read --------------------------------------------------------------

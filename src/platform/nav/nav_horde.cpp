@@ -91,16 +91,6 @@ void Horde::leave(NavMeshAgent& agent) {
   --stats_.hordeAgents;
 }
 
-std::vector<Ref<NavMeshAgent>> Horde::evacuate() {
-  std::vector<Ref<NavMeshAgent>> out;
-  for (Member& m : members_)
-    if (NavMeshAgent* agent = m.agent.get()) {
-      leave(*agent);
-      out.emplace_back(agent);
-    }
-  return out;
-}
-
 Horde::Member* Horde::memberOf(const NavMeshAgent& agent) {
   return const_cast<Member*>(std::as_const(*this).memberOf(agent));
 }
@@ -115,11 +105,6 @@ std::optional<MeshPoint> Horde::placeOf(const NavMeshAgent& agent) const {
   const Member* m = memberOf(agent);
   if (!m) return std::nullopt;
   return MeshPoint{polys_.refOf(m->poly), m->current};
-}
-
-void Horde::forEachAgent(const std::function<void(NavMeshAgent&)>& visit) const {
-  for (const Member& m : members_)
-    if (NavMeshAgent* agent = m.agent.get()) visit(*agent);
 }
 
 void Horde::setDestination(NavMeshAgent& agent, const MeshPoint& target) {
@@ -143,7 +128,7 @@ float Horde::remainingDistance(const NavMeshAgent& agent) const {
 bool Horde::hasPath(const NavMeshAgent& agent) const {
   const Member* m = memberOf(agent);
   if (!m || !agent.destination_) return false;
-  return m->resting || agent.stopped_ || field_.reaches(m->poly);
+  return m->rest.resting || agent.stopped_ || field_.reaches(m->poly);
 }
 
 Vec3 Horde::velocity(const NavMeshAgent& agent) const {
@@ -159,7 +144,7 @@ bool Horde::warp(NavMeshAgent& agent, const Vec3& point) {
   m->poly = polys_.indexOf(at->poly);
   m->previous = m->current = at->point;
   m->velocity = Vec3(0);
-  m->resting = m->arrived = false;
+  m->rest.resting = m->rest.arrived = false;
   membersChanged_ = true;  // its neighbours are elsewhere now
   agent.transform().setPosition(at->point);
   return true;
@@ -251,8 +236,8 @@ Horde::Touching Horde::touchingFellows(int slot) const {
     const float reach = radii_[static_cast<std::size_t>(slot)] + radii_[static_cast<std::size_t>(other)] + kTouchingGap;
     if (flatLength2(toThem) > reach * reach) return;
     touching.any = true;
-    touching.held = touching.held || them.resting || them.agent->stopped_;
-    if (!them.resting) return;
+    touching.held = touching.held || them.rest.resting || them.agent->stopped_;
+    if (!them.rest.resting) return;
     if (!wayKnown) {
       way = field_.aim(m.poly, m.current, *m.agent->destination_) - m.current;
       wayKnown = true;
@@ -262,43 +247,25 @@ Horde::Touching Horde::touchingFellows(int slot) const {
   return touching;
 }
 
-// As the crowd's agents: within the stopping distance (at least
-// kArrivalDistance, or kCrowdedArrivalRadii radii among fellows), counting
-// the way it needs to brake; it walks again only once pushed a radius away.
 bool Horde::arrived(int slot, bool amongFellows) {
   Member& m = members_[static_cast<std::size_t>(slot)];
   const NavMeshAgent& agent = *m.agent;
-  const float speed = flatLength(m.velocity);
-  const float braking = agent.acceleration > 0 ? speed * speed / (2 * agent.acceleration) : 0;
-  const float slack = m.arrived ? std::max(agent.radius, braking) : braking;
-  const float stopAt = std::max(agent.stoppingDistance, amongFellows ? kCrowdedArrivalRadii * agent.radius : kArrivalDistance);
-  m.arrived = field_.wayLeft(m.poly, m.current, *agent.destination_) <= stopAt + slack;
-  return m.arrived;
+  const float reach = m.rest.arrivalReach(agent, flatLength(m.velocity), amongFellows);
+  m.rest.arrived = field_.wayLeft(m.poly, m.current, *agent.destination_) <= reach;
+  return m.rest.arrived;
 }
 
-// Resting as in the crowd (Crowd::rests): arrived, queueing behind a resting
-// fellow, or held up among fellows for kStuckSeconds (pushing against ones
-// that stand, resting or stopped for a strike, counts too); a resting one
-// whose destination moves off walks again.
+// As in the crowd (Rest); pushing slowly against fellows that stand
+// (resting, or stopped for a strike) counts as held up too, however fast it
+// means to go.
 void Horde::updateResting(int slot, float dt) {
   Member& m = members_[static_cast<std::size_t>(slot)];
   const NavMeshAgent& agent = *m.agent;
-  const bool movedOn =
-      m.resting && agent.destination_ && glm::distance(m.restingFor, *agent.destination_) > kSameDestinationRadius;
-  if (!agent.destination_ || agent.stopped_ || movedOn) {
-    m.stuckFor = 0;
-    m.resting = m.arrived = false;
-    if (!agent.destination_ || agent.stopped_) return;
-  }
+  if (!m.rest.mayRest(agent)) return;
   const Touching fellows = touchingFellows(slot);
-  // Held up: slowed among fellows, or getting on slowly (however fast it
-  // means to go) pressed against fellows that stand.
   const float slow = kStuckSpeedFraction * agent.speed;
   const bool heldUp = (fellows.any && flatLength(m.velocity) < slow) || (fellows.held && m.progress < slow);
-  m.stuckFor = heldUp ? m.stuckFor + dt : 0;
-  const bool wasResting = m.resting;
-  m.resting = arrived(slot, fellows.any) || fellows.restingAhead || m.stuckFor >= kStuckSeconds;
-  if (m.resting && !wasResting) m.restingFor = *agent.destination_;
+  m.rest.update(agent, dt, heldUp, arrived(slot, fellows.any), fellows.restingAhead);
 }
 
 // Along the field at the agent's speed, steering apart from walking
@@ -307,7 +274,7 @@ void Horde::updateResting(int slot, float dt) {
 Vec3 Horde::desiredVelocity(int slot) const {
   const Member& m = members_[static_cast<std::size_t>(slot)];
   const NavMeshAgent& agent = *m.agent;
-  if (!agent.destination_ || agent.stopped_ || m.resting || !field_.reaches(m.poly)) return Vec3(0);
+  if (!agent.destination_ || agent.stopped_ || m.rest.resting || !field_.reaches(m.poly)) return Vec3(0);
   Vec3 way = field_.aim(m.poly, m.current, *agent.destination_) - m.current;
   way.y = 0;
   const float length = flatLength(way);

@@ -116,32 +116,30 @@ class AgentGrid {
   std::vector<int> next_;     // fill's cursor per cell
 };
 
-class Horde {
+class Horde final : public AgentMover {
  public:
   Horde(Mesh& mesh, NavWorld::Stats& stats);
-  ~Horde();
+  ~Horde() override;
 
-  // At `start`, a point of the mesh, moving at `velocity`.
-  bool join(NavMeshAgent& agent, const MeshPoint& start, const Vec3& velocity);
-  void leave(NavMeshAgent& agent);
-  std::vector<Ref<NavMeshAgent>> evacuate();
-  bool empty() const { return agents_ == 0; }
-  int size() const { return agents_; }
+  bool join(NavMeshAgent& agent, const MeshPoint& start, const Vec3& velocity) override;
+  void leave(NavMeshAgent& agent) override;
+  bool empty() const override { return agents_ == 0; }
+  std::optional<MeshPoint> placeOf(const NavMeshAgent& agent) const override;
 
-  // Where the agent stands, and in which polygon.
-  std::optional<MeshPoint> placeOf(const NavMeshAgent& agent) const;
-  void forEachAgent(const std::function<void(NavMeshAgent&)>& visit) const;
-
-  void setDestination(NavMeshAgent& agent, const MeshPoint& target);
-  float remainingDistance(const NavMeshAgent& agent) const;
-  bool hasPath(const NavMeshAgent& agent) const;
-  Vec3 velocity(const NavMeshAgent& agent) const;
-  bool warp(NavMeshAgent& agent, const Vec3& point);
+  void setDestination(NavMeshAgent& agent, const MeshPoint& target) override;
+  float remainingDistance(const NavMeshAgent& agent) const override;
+  bool hasPath(const NavMeshAgent& agent) const override;
+  Vec3 velocity(const NavMeshAgent& agent) const override;
+  bool warp(NavMeshAgent& agent, const Vec3& point) override;
   // The polygon the horde is led to: the field is rebuilt when it changes.
   void setTarget(const MeshPoint& target);
 
-  void step(float dt);
-  void draw(float alpha, float frameDt);
+  void step(float dt) override;
+  void draw(float alpha, float frameDt) override;
+
+ protected:
+  std::size_t slotCount() const override { return members_.size(); }
+  NavMeshAgent* agentIn(std::size_t slot) const override { return members_[slot].agent.get(); }
 
  private:
   struct Member {
@@ -149,9 +147,7 @@ class Horde {
     int poly = -1;            // index in polys_
     Vec3 previous{0}, current{0}, velocity{0};
     float progress = 0;       // how fast it got on in the last step (units per second), pushes and walls included
-    bool arrived = false, resting = false;
-    float stuckFor = 0;
-    Vec3 restingFor{0};
+    Rest rest;
   };
 
   int freeSlot();

@@ -180,37 +180,96 @@ class FanOut {
   std::vector<Placed> placed_;                       // in the order they joined
 };
 
+// How an agent comes to rest among others bound for one destination, the
+// same in the crowd and the horde (defined in nav_steer.cpp): arrived,
+// queueing behind a resting one, or held up among them for kStuckSeconds. A
+// crowd converging on one point then settles round it, packed, instead of
+// crushing into it. A stopped agent does not rest (nobody queues behind it);
+// a resting one whose destination moves off walks again, the front first.
+struct Rest {
+  bool arrived = false;    // at its destination
+  bool resting = false;    // arrived, or queueing behind an agent that rests
+  float stuckFor = 0;      // seconds held up among agents bound for the same destination
+  Vec3 restingFor{0};      // the destination it rests at
+
+  // False, with everything cleared, while it cannot rest: no destination,
+  // or stopped. Clears a rest whose destination has moved off.
+  bool mayRest(const NavMeshAgent& agent);
+  // Whether it rests now, given whether it is held up this step, has
+  // arrived, or has a resting fellow in its way.
+  bool update(const NavMeshAgent& agent, float dt, bool heldUp, bool arrivedNow, bool restingAhead);
+  // How short the way left must be for it to have arrived, going at
+  // `speed`: its stopping distance (at least kArrivalDistance, or
+  // kCrowdedArrivalRadii radii `amongFellows`: two agents cannot both stand
+  // on the destination), and the way it needs to brake; once arrived, it
+  // walks again only when pushed a radius further away.
+  float arrivalReach(const NavMeshAgent& agent, float speed, bool amongFellows) const;
+};
+
+// What NavWorld asks of a service that moves agents over the mesh (the
+// crowd, the horde). An agent is in one of them at a time, in a slot of its
+// own (NavMeshAgent::crowdIndex_).
+class AgentMover {
+ public:
+  virtual ~AgentMover() = default;
+
+  // At `start`, a point of the mesh, moving at `velocity`; false when there
+  // is no room.
+  virtual bool join(NavMeshAgent& agent, const MeshPoint& start, const Vec3& velocity) = 0;
+  virtual void leave(NavMeshAgent& agent) = 0;
+  virtual bool empty() const = 0;
+  // Where the agent stands, and in which polygon.
+  virtual std::optional<MeshPoint> placeOf(const NavMeshAgent& agent) const = 0;
+
+  virtual void setDestination(NavMeshAgent& agent, const MeshPoint& target) = 0;
+  virtual float remainingDistance(const NavMeshAgent& agent) const = 0;
+  virtual bool hasPath(const NavMeshAgent& agent) const = 0;
+  virtual Vec3 velocity(const NavMeshAgent& agent) const = 0;
+  // To a point of the mesh.
+  virtual bool warp(NavMeshAgent& agent, const Vec3& point) = 0;
+
+  // Advances every agent by `dt` seconds of game time.
+  virtual void step(float dt) = 0;
+  // Puts each object `alpha` (0..1) of the way from its previous step's
+  // position to its last, and turns it toward its velocity over `frameDt`.
+  virtual void draw(float alpha, float frameDt) = 0;
+
+  // Every agent, in slot order.
+  void forEachAgent(const std::function<void(NavMeshAgent&)>& visit) const;
+  // Every agent, taken out (the mesh is going).
+  std::vector<Ref<NavMeshAgent>> evacuate();
+
+ protected:
+  virtual std::size_t slotCount() const = 0;
+  virtual NavMeshAgent* agentIn(std::size_t slot) const = 0;  // null: a free slot
+};
+
 // The agents on the current mesh. Crowd slots are dtCrowd agent indices.
 // Membership, reading and drawing are in nav_crowd.cpp; planning, holding
 // and stepping in nav_steer.cpp.
-class Crowd {
+class Crowd final : public AgentMover {
  public:
   Crowd(Mesh& mesh, NavWorld::Stats& stats);
-  ~Crowd();
+  ~Crowd() override;
 
-  // At `start`, a point of the mesh, moving at `velocity`.
-  bool join(NavMeshAgent& agent, const MeshPoint& start, const Vec3& velocity = Vec3(0));
-  void leave(NavMeshAgent& agent);
-  // Every agent, taken out (the mesh is going).
-  std::vector<Ref<NavMeshAgent>> evacuate();
-  bool empty() const { return agents_ == 0; }
-  // Where the agent stands, and in which polygon.
-  std::optional<MeshPoint> placeOf(const NavMeshAgent& agent) const;
-  void forEachAgent(const std::function<void(NavMeshAgent&)>& visit) const;
+  bool join(NavMeshAgent& agent, const MeshPoint& start, const Vec3& velocity) override;
+  void leave(NavMeshAgent& agent) override;
+  bool empty() const override { return agents_ == 0; }
+  std::optional<MeshPoint> placeOf(const NavMeshAgent& agent) const override;
 
   // The destination is planned at the next step.
-  void setDestination(NavMeshAgent& agent, const MeshPoint& target);
-  float remainingDistance(const NavMeshAgent& agent) const;
-  bool hasPath(const NavMeshAgent& agent) const;
-  Vec3 velocity(const NavMeshAgent& agent) const;
-  // To a point of the mesh.
-  bool warp(NavMeshAgent& agent, const Vec3& point);
+  void setDestination(NavMeshAgent& agent, const MeshPoint& target) override;
+  float remainingDistance(const NavMeshAgent& agent) const override;
+  bool hasPath(const NavMeshAgent& agent) const override;
+  Vec3 velocity(const NavMeshAgent& agent) const override;
+  bool warp(NavMeshAgent& agent, const Vec3& point) override;
 
-  // Advances the crowd by `dt` seconds of game time.
-  void step(float dt);
-  // Puts each object `alpha` (0..1) of the way from its previous step's
-  // position to its last, and turns it toward its velocity over `frameDt`.
-  void draw(float alpha, float frameDt);
+  void step(float dt) override;
+  void draw(float alpha, float frameDt) override;
+
+ protected:
+  std::size_t slotCount() const override { return members_.size(); }
+  NavMeshAgent* agentIn(std::size_t slot) const override { return members_[slot].agent.get(); }
 
  private:
   struct Member {
@@ -218,10 +277,7 @@ class Crowd {
     Vec3 previous{0}, current{0};
     dtPolyRef targetPoly = 0;
     bool held = false;       // stopped or resting: the crowd has no target for it
-    bool arrived = false;    // at its destination
-    bool resting = false;    // arrived, or queueing behind an agent that rests
-    float stuckFor = 0;      // seconds held up among agents bound for the same destination
-    Vec3 restingFor{0};      // the destination it rests at
+    Rest rest;
     float detourWhenHeld = 0;  // how much longer than the straight line its path was when held
     mutable std::uint64_t remainingAtStep = ~0ull;  // remainingDistance's cache
     mutable float remaining = 0;

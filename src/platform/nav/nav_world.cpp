@@ -86,6 +86,9 @@ struct NavWorld::Impl {
   void wait(NavMeshAgent& agent) {
     if (std::find(waiting.begin(), waiting.end(), &agent) == waiting.end()) waiting.emplace_back(agent);
   }
+  nav_detail::AgentMover& moverOf(const NavMeshAgent& agent) const {
+    return agent.inHorde_ ? static_cast<nav_detail::AgentMover&>(*horde) : *crowd;
+  }
   bool joinAgent(NavMeshAgent& agent);
   void moveTo(NavMeshAgent& agent, bool toHorde);
   std::optional<Vec3> sharedDestination() const;
@@ -102,22 +105,20 @@ bool NavWorld::Impl::joinAgent(NavMeshAgent& agent) {
                           Vec3(nav_detail::kSnapSideways, nav_detail::kSnapVertical, nav_detail::kSnapSideways));
   if (!at) return false;
   const Vec3 start = fanOut->place(agent, *at);
-  return crowd->join(agent, MeshPoint{at->poly, start});
+  return crowd->join(agent, MeshPoint{at->poly, start}, Vec3(0));
 }
 
 // From the crowd to the horde or back, where it stands, as fast as it went.
 void NavWorld::Impl::moveTo(NavMeshAgent& agent, bool toHorde) {
-  const std::optional<MeshPoint> at = toHorde ? crowd->placeOf(agent) : horde->placeOf(agent);
+  nav_detail::AgentMover& from = moverOf(agent);
+  nav_detail::AgentMover& to = toHorde ? static_cast<nav_detail::AgentMover&>(*horde) : *crowd;
+  const std::optional<MeshPoint> at = from.placeOf(agent);
   if (!at) return;
-  const Vec3 velocity = toHorde ? crowd->velocity(agent) : horde->velocity(agent);
-  if (toHorde) {
-    crowd->leave(agent);
-    if (horde->join(agent, *at, velocity)) return;
-  } else {
-    horde->leave(agent);
-  }
-  if (crowd->join(agent, *at, velocity)) agent.destinationChanged_ = agent.destination_.has_value();
-  else wait(agent);
+  const Vec3 velocity = from.velocity(agent);
+  from.leave(agent);
+  const bool joined = to.join(agent, *at, velocity) || (toHorde && crowd->join(agent, *at, velocity));
+  if (!joined) wait(agent);
+  else if (!agent.inHorde_) agent.destinationChanged_ = agent.destination_.has_value();  // the crowd plans it
 }
 
 // The destination most agents share (within kSameDestinationRadius), if
@@ -171,10 +172,7 @@ void NavWorld::Impl::assignServices() {
 
 void NavWorld::Impl::stepOnce() {
   assignServices();
-  fanOut->spread(crowdStep, [this](NavMeshAgent& agent, const Vec3& point) {
-    if (agent.inHorde_) horde->warp(agent, point);
-    else crowd->warp(agent, point);
-  });
+  fanOut->spread(crowdStep, [this](NavMeshAgent& agent, const Vec3& point) { moverOf(agent).warp(agent, point); });
   crowd->step(crowdStep);
   horde->step(crowdStep);
 }
@@ -368,10 +366,8 @@ bool NavWorld::requestDestination(NavMeshAgent& agent, const Vec3& target) {
   if (!at) return false;
   agent.requested_ = target;
   ++impl_->stats.destinationChanges;
-  if (agent.inHorde_) {
-    impl_->horde->setDestination(agent, *at);
-  } else if (agent.crowdIndex_ >= 0) {
-    impl_->crowd->setDestination(agent, *at);
+  if (agent.crowdIndex_ >= 0) {
+    impl_->moverOf(agent).setDestination(agent, *at);
   } else {
     agent.destination_ = at->point;
     agent.destinationChanged_ = true;
@@ -382,17 +378,15 @@ bool NavWorld::requestDestination(NavMeshAgent& agent, const Vec3& target) {
 float NavWorld::remainingDistance(const NavMeshAgent& agent) const {
   if (!agent.destination_) return 0;
   if (agent.crowdIndex_ < 0) return glm::distance(agent.transform().position(), *agent.destination_);
-  return agent.inHorde_ ? impl_->horde->remainingDistance(agent) : impl_->crowd->remainingDistance(agent);
+  return impl_->moverOf(agent).remainingDistance(agent);
 }
 
 bool NavWorld::hasPath(const NavMeshAgent& agent) const {
-  if (agent.inHorde_) return impl_->horde->hasPath(agent);
-  return impl_->crowd && impl_->crowd->hasPath(agent);
+  return agent.crowdIndex_ >= 0 && impl_->moverOf(agent).hasPath(agent);
 }
 
 Vec3 NavWorld::velocity(const NavMeshAgent& agent) const {
-  if (agent.inHorde_) return impl_->horde->velocity(agent);
-  return impl_->crowd ? impl_->crowd->velocity(agent) : Vec3(0);
+  return agent.crowdIndex_ >= 0 ? impl_->moverOf(agent).velocity(agent) : Vec3(0);
 }
 
 bool NavWorld::warp(NavMeshAgent& agent, const Vec3& position) {
@@ -400,8 +394,7 @@ bool NavWorld::warp(NavMeshAgent& agent, const Vec3& position) {
   const auto at = impl_->mesh->nearest(position, Vec3(nav_detail::kSnapSideways, nav_detail::kSnapVertical,
                                                       nav_detail::kSnapSideways));
   if (!at) return false;
-  if (agent.inHorde_) return impl_->horde->warp(agent, at->point);
-  if (agent.crowdIndex_ >= 0) return impl_->crowd->warp(agent, at->point);
+  if (agent.crowdIndex_ >= 0) return impl_->moverOf(agent).warp(agent, at->point);
   agent.transform().setPosition(at->point);
   if (agent.isActiveAndEnabled()) {
     leave(agent);

@@ -34,13 +34,6 @@ class HordeTest : public NavTest {
   static void sendAll(const std::vector<NavMeshAgent*>& horde, const Vec3& target) {
     for (NavMeshAgent* a : horde) ASSERT_TRUE(a->setDestination(target));
   }
-  static float closestPair(const std::vector<NavMeshAgent*>& horde) {
-    float closest = 1e9f;
-    for (std::size_t i = 0; i < horde.size(); ++i)
-      for (std::size_t j = i + 1; j < horde.size(); ++j)
-        closest = std::min(closest, flatDistance(horde[i]->transform().position(), horde[j]->transform().position()));
-    return closest;
-  }
   static float farthestFrom(const std::vector<NavMeshAgent*>& horde, const Vec3& point) {
     float farthest = 0;
     for (NavMeshAgent* a : horde) farthest = std::max(farthest, flatDistance(a->transform().position(), point));
