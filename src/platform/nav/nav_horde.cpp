@@ -364,6 +364,7 @@ void Horde::keepOnMesh(int slot) {
 }
 
 void Horde::step(float dt) {
+  if (agents_ == 0) return;
   gather(dt);
   for (std::size_t slot = 0; slot < members_.size(); ++slot) {
     if (!present_[slot]) continue;
