@@ -152,7 +152,10 @@ int Crowd::add(NavMeshAgent& agent, const Vec3& position) {
   const dtCrowdAgentParams params = paramsFor(agent, false);
   const int slot = crowd_->addAgent(&position.x, &params);
   if (slot < 0) return -1;
-  members_[static_cast<std::size_t>(slot)] = Member{Ref<NavMeshAgent>(agent), position, position};
+  Member& m = members_[static_cast<std::size_t>(slot)];
+  m = Member{};
+  m.agent = Ref<NavMeshAgent>(agent);
+  m.previous = m.current = position;
   agent.crowdIndex_ = slot;
   ++agents_;
   ++stats_.agents;

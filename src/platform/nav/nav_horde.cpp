@@ -63,7 +63,11 @@ bool Horde::join(NavMeshAgent& agent, const MeshPoint& start, const Vec3& veloci
   if (poly < 0) return false;
   const int slot = freeSlot();
   Member& m = members_[static_cast<std::size_t>(slot)];
-  m = Member{Ref<NavMeshAgent>(agent), poly, start.point, start.point, velocity};
+  m = Member{};
+  m.agent = Ref<NavMeshAgent>(agent);
+  m.poly = poly;
+  m.previous = m.current = start.point;
+  m.velocity = velocity;
   agent.crowdIndex_ = slot;
   agent.inHorde_ = true;
   agent.destinationChanged_ = false;  // the field leads it: nothing to plan
