@@ -1,6 +1,7 @@
 #include "actors/kill_routine.h"
 
 #include "actors/enemy_controller.h"
+#include "actors/gunman.h"
 #include "audio/sound_controller.h"
 #include "battle/battle_controller.h"
 #include "core/game_controller.h"
@@ -14,10 +15,15 @@ void reportKill(KillWeapon weapon) {
   if (engine::World* world = engine::World::current()) world->service<KillTally>().add(weapon);
 }
 
-bool killThroughHit(engine::GameObject& target, KillWeapon weapon) {
+void closeStruckPart(engine::GameObject& target) {
   engine::GameObject& root = target.transform().root().gameObject();
   engine::GameObject& withCollider = target.getComponent<engine::BoxCollider>() ? target : root;
   if (auto* box = withCollider.getComponent<engine::BoxCollider>()) box->setEnabled(false);
+}
+
+bool killThroughHit(engine::GameObject& target, KillWeapon weapon) {
+  closeStruckPart(target);
+  engine::GameObject& root = target.transform().root().gameObject();
   auto* zombie = root.getComponent<EnemyController>();
   // A zombie already going down is no second kill: a part without a box of
   // its own (the head) stays hittable while it falls.
@@ -25,6 +31,18 @@ bool killThroughHit(engine::GameObject& target, KillWeapon weapon) {
   GameController::addScore = true;
   if (zombie) zombie->canEnemyDie();
   reportKill(weapon);
+  return true;
+}
+
+bool downGunmanThroughHit(engine::GameObject& target) {
+  engine::GameObject& root = target.transform().root().gameObject();
+  auto* gunman = root.getComponent<Newwwww>();
+  if (!gunman || !gunman->isAlive) return false;
+  engine::GameObject& withCollider = target.getComponent<engine::BoxCollider>() ? target : root;
+  if (auto* box = withCollider.getComponent<engine::BoxCollider>()) box->setEnabled(false);
+  gunman->canEnemyDie();
+  playKillVoice(KillVoice::Death);
+  if (engine::World* world = engine::World::current()) ++world->service<BattleTally>().gunmenDown;
   return true;
 }
 

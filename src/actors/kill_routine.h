@@ -33,6 +33,10 @@ class KillTally : public engine::WorldService {
   int counts_[static_cast<int>(KillWeapon::Count)] = {};
 };
 
+// The box collider of the struck part, or of its root when the part has
+// none, is disabled for good: that part takes no more shots.
+void closeStruckPart(engine::GameObject& target);
+
 // `target` was hit (a zombie part or its root): the box collider of the
 // part, or of the root when the part has none, is disabled for good; the
 // next kill earns score; the root's EnemyController dies; the battle
@@ -40,8 +44,23 @@ class KillTally : public engine::WorldService {
 // part's box: false, no kill.
 bool killThroughHit(engine::GameObject& target, KillWeapon weapon);
 
+// `target` (a part of a gunman or its root) was hit by the player's centre
+// shot or a rifle round: the part's box collider (the root's when the part
+// has none) is disabled, the gunman goes down with its death voice. No
+// weapon's name rule counts a gunman, so no kill is reported. False when
+// `target` is no living gunman.
+bool downGunmanThroughHit(engine::GameObject& target);
+
 // Counts one kill of `weapon` with the hub's battle controller, when there is one.
 void reportKill(KillWeapon weapon);
+
+// What a battle saw beyond the reported kills, for the autoplay summary.
+class BattleTally : public engine::WorldService {
+ public:
+  explicit BattleTally(engine::World&) {}
+  int gunmenDown = 0;
+  int peopleHealed = 0;
+};
 
 // The voice after a kill, on the hub's sound controller when there is one.
 enum class KillVoice { Death, Dog };

@@ -46,7 +46,10 @@ void Player_Controller::fakeFire() {
   if (!hit) return;
   engine::GameObject& struck = hit->gameObject();
   const ZombieKind kind = zombieKindOf(struck.transform().root().gameObject().name());
-  if (kind == ZombieKind::None) return;
+  if (kind == ZombieKind::None) {
+    downGunmanThroughHit(struck);
+    return;
+  }
   if (commmonDamage(struck)) playKillVoice(kind == ZombieKind::Humanoid ? KillVoice::Death : KillVoice::Dog);
 }
 

@@ -37,10 +37,17 @@ void BasicInputExample::Gun_Fire() {
 void ZombieRound::DamageTarget(engine::GameObject& target) {
   using namespace zombie_names;
   const std::string_view name = rootName(target);
-  if (name == kDog) {
+  const bool known = name == kDog || name == kMaleZombie || name == kZombie3;
+  EnemyDamageHandler* health = known ? standingHealth(target.transform().root().gameObject()) : nullptr;
+  if (health) {
+    health->takeRound(damage);
+    if (health->dead()) closeStruckPart(target);
+  } else if (name == kDog) {
     if (commmonDamage(target)) playKillVoice(KillVoice::Dog);
   } else if (name == kMaleZombie || name == kZombie3) {
     if (commmonDamage(target)) playKillVoice(KillVoice::Death);
+  } else {
+    downGunmanThroughHit(target);
   }
   world().destroy(gameObject());
 }
@@ -62,7 +69,19 @@ void EnemyDamageHandler::reportDeath() {
   }
   if (!zombie) return;
   zombie->canEnemyDie();
-  reportKill(KillWeapon::DamageHandler);
+  reportKill(killer_);
+}
+
+void EnemyDamageHandler::takeRound(float damage) {
+  killer_ = KillWeapon::Rifle;
+  ApplyDamage(damage);
+  killer_ = KillWeapon::DamageHandler;
+}
+
+EnemyDamageHandler* standingHealth(engine::GameObject& root) {
+  auto* zombie = root.getComponent<EnemyController>();
+  if (zombie && !zombie->isAlive) return nullptr;
+  return root.getComponentInChildren<EnemyDamageHandler>();
 }
 
 void installWeaponKitSettings() {

@@ -5,6 +5,7 @@
 // enemy's death to the battle, the bullet-kit receivers by body part, and
 // the two settings the kits take from the preference store.
 
+#include "actors/kill_routine.h"
 #include "platform/core/object.h"
 #include "platform/weapons/bullet_kit.h"
 #include "platform/weapons/first_person_kit.h"
@@ -20,7 +21,9 @@ class BasicInputExample : public engine::RifleInput {
 // The ammunition base of the player's rifle rounds.
 class ZombieRound : public engine::RifleAmmunition {
   ENGINE_COMPONENT(ZombieRound, engine::RifleAmmunition)
-  // Kills a zombie recognised by its root's name; the round is destroyed.
+  // Strikes a zombie recognised by its root's name; the round is destroyed.
+  // A zombie with a damage handler loses the round's damage and dies when
+  // its health runs out; one without dies at the first round.
   void DamageTarget(engine::GameObject& target) override;
   bool commmonDamage(engine::GameObject& target);  // false: no kill (already going down)
 };
@@ -30,9 +33,19 @@ class EnemyDamageHandler : public engine::DamageHandler {
   ENGINE_COMPONENT(EnemyDamageHandler, engine::DamageHandler)
   engine::Ref<engine::GameObject> EnemySoldier;  // its EnemyController dies with this handler
 
+  // A rifle round's damage: the kill it makes is the rifle's.
+  void takeRound(float damage);
+
  protected:
   void reportDeath() override;
+
+ private:
+  KillWeapon killer_ = KillWeapon::DamageHandler;
 };
+
+// The damage handler of a zombie (`root`, its root object) while the zombie
+// stands; null when it has none or is already going down.
+EnemyDamageHandler* standingHealth(engine::GameObject& root);
 
 // Fills the kits' settings hooks from the stored "enableSound" and
 // "Rotation_Sensitivity" with the player's touch look scale and inverted

@@ -1,5 +1,7 @@
 #include "app/autoplay.h"
 
+#include "app/bot_sight.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,10 +11,12 @@
 #include "actors/aim_feedback.h"
 #include "actors/enemy_controller.h"
 #include "actors/enemy_markers.h"
+#include "actors/hostages.h"
 #include "actors/kill_routine.h"
 #include "actors/weapon_hooks.h"
 #include "battle/battle_controller.h"
 #include "battle/battle_report.h"
+#include "battle/helping_hand.h"
 #include "battle/tutorial_game.h"
 #include "core/game_controller.h"
 #include "platform/device/device.h"
@@ -57,6 +61,10 @@ template <class T> T* findInScenes() {
 
 // A zombie this much nearer than its approach range walks in by itself.
 constexpr float kWalkInsideRange = 4.0f;  // scene units
+// The bot leaves to heal only while no zombie is this near, and stops this
+// near the person, well inside its trigger (scene units, on the ground).
+constexpr float kHealWhileNoZombieWithin = 9.0f;
+constexpr float kHealFrom = 1.8f;
 
 // Where the look finger goes down, in 0..1 of the screen from the top-left:
 // above the joysticks' regions first. It strays at most kFingerReach screen
@@ -87,6 +95,10 @@ void AutoPlayer::startNextBattle() {
   letGo();
   if (const KillTally* tally = world().findService<KillTally>())
     for (std::size_t w = 0; w < killsBefore_.size(); ++w) killsBefore_[w] = tally->of(static_cast<KillWeapon>(w));
+  if (const BattleTally* tally = world().findService<BattleTally>()) {
+    gunmenBefore_ = tally->gunmenDown;
+    healedBefore_ = tally->peopleHealed;
+  }
   summary_.clear();
   endedAt_ = -1;
   skipped_ = false;
@@ -113,10 +125,11 @@ bool AutoPlayer::battleOver(const GameController& battle) {
   const float health = battle.ref_HealthSlider ? battle.ref_HealthSlider->fillAmount() : 0;
   char line[320];
   std::snprintf(line, sizeof line,
-                "battle over: result %s, kills %d, target %d, kills by weapon (%s), health %.2f, score %d, game time %.1f s, "
+                "battle over: result %s, kills %d, target %d, kills by weapon (%s), %s, health %.2f, score %d, game time %.1f s, "
                 "frames %lld",
-                won ? "won" : "lost", battle.enemyDeathCounter, battle.target_count, killsByWeapon().c_str(), health,
-                battle.score, engine::Time::time(), static_cast<long long>(engine::Time::frameCount()));
+                won ? "won" : "lost", battle.enemyDeathCounter, battle.target_count, killsByWeapon().c_str(),
+                battleFigures().c_str(), health, battle.score, engine::Time::time(),
+                static_cast<long long>(engine::Time::frameCount()));
   summary_ = std::string(line) + ", " + (dialog.empty() ? std::string("no result dialog") : dialog);
   engine::log::info(summary_);
   if (quitAtEnd) engine::Device::requestQuit();
@@ -132,6 +145,14 @@ std::string AutoPlayer::killsByWeapon() const {
                      std::to_string(thisBattle(KillWeapon::Rifle));
   if (const int handler = thisBattle(KillWeapon::DamageHandler)) text += ", damage handler " + std::to_string(handler);
   return text;
+}
+
+// What the battle saw beyond its kills: "gunmen killed 2, people healed 1".
+std::string AutoPlayer::battleFigures() const {
+  const BattleTally* tally = world().findService<BattleTally>();
+  const int gunmen = tally ? tally->gunmenDown - gunmenBefore_ : 0;
+  const int healed = tally ? tally->peopleHealed - healedBefore_ : 0;
+  return "gunmen killed " + std::to_string(gunmen) + ", people healed " + std::to_string(healed);
 }
 
 std::optional<NeededZombie> AutoPlayer::nearestZombie(const engine::Vec3& from) const {
@@ -152,9 +173,41 @@ std::optional<NeededZombie> AutoPlayer::nearestZombie(const engine::Vec3& from) 
 void AutoPlayer::walkToward(const NeededZombie& zombie) {
   engine::input::Input* in = engine::input::Input::current();
   if (!in) return;
-  const bool far = zombie.toTarget > kZombieApproachRange - (walking_ ? kWalkInsideRange : 0.0f);
-  if (far != walking_) in->setKey(engine::input::Key::W, far);
-  walking_ = far;
+  setWalking(zombie.toTarget > kZombieApproachRange - (walking_ ? kWalkInsideRange : 0.0f));
+}
+
+void AutoPlayer::setWalking(bool walk) {
+  engine::input::Input* in = engine::input::Input::current();
+  if (!in) return;
+  if (walk != walking_) in->setKey(engine::input::Key::W, walk);
+  walking_ = walk;
+}
+
+// Walks to the nearest wounded person while no zombie is near, presses the
+// helping hand once it shows, and waits beside the person while the bar
+// fills. False when there is no one to heal now.
+bool AutoPlayer::healNearby(const engine::Vec3& eye) {
+  LookAtPlayer* wounded = woundedToHeal(eye);
+  if (!wounded) return false;
+  for (const NeededZombie& zombie : neededZombies())
+    if (glm::distance(eye, zombie.object->transform().position()) < kHealWhileNoZombieWithin) return false;
+  sidestep(false);
+  // Looking down at the person, not at the marker above it.
+  const engine::Vec3 at = wounded->transform().root().position();
+  turnToward(at);
+  const engine::Vec2 apart{at.x - eye.x, at.z - eye.z};
+  setWalking(glm::length(apart) > kHealFrom);
+  pressHelpingHand();
+  return true;
+}
+
+// Taps the helping hand while it shows and its healing bar does not yet.
+void AutoPlayer::pressHelpingHand() {
+  const UI_helpingHand* hud = Game_Controller::Instance().ref_UIHelpingHand.get();
+  if (!hud || !hud->helpingHand || !hud->helping_Loader) return;
+  const engine::GameObject& hand = hud->helpingHand->gameObject();
+  const engine::Transform* panel = hud->helping_Loader->transform().parent();
+  if (hand.activeInHierarchy() && !(panel && panel->gameObject().activeInHierarchy())) tapButton(hand.name().c_str());
 }
 
 void AutoPlayer::turnToward(const engine::Vec3& point) {
@@ -219,22 +272,22 @@ void AutoPlayer::letGo() {
 }
 
 // A short step left then back right with the left joystick's keys.
-void AutoPlayer::sidestep() {
+void AutoPlayer::sidestep(bool allowed) {
   engine::input::Input* in = engine::input::Input::current();
   if (!in || sidestepEvery <= 0) return;
   const double phase = std::fmod(engine::Time::time(), sidestepEvery);
-  in->setKey(engine::input::Key::A, phase < sidestepFor);
-  in->setKey(engine::input::Key::D, phase >= sidestepFor && phase < 2 * sidestepFor);
+  in->setKey(engine::input::Key::A, allowed && phase < sidestepFor);
+  in->setKey(engine::input::Key::D, allowed && phase >= sidestepFor && phase < 2 * sidestepFor);
 }
 
 // A tap on the fire button's middle, fed to the input layer as a thumb's:
 // the UI claims it next frame and the button fires when it lifts, so every
 // run goes the way a player's shot goes.
-void AutoPlayer::pressFire() {
+void AutoPlayer::tapButton(const char* name) {
   engine::input::Input* in = engine::input::Input::current();
   engine::ui::UiSystem* ui = engine::ui::UiSystem::current();
-  engine::GameObject* fire = engine::GameObject::find("FireButton");
-  const engine::ui::Placed* placed = in && ui && fire ? ui->find(*fire) : nullptr;
+  engine::GameObject* button = engine::GameObject::find(name);
+  const engine::ui::Placed* placed = in && ui && button ? ui->find(*button) : nullptr;
   if (!placed) return;
   const engine::Vec2 middle{placed->rect.x + placed->rect.width / 2, placed->rect.y + placed->rect.height / 2};
   const int thumb = nextFingerId_++;
@@ -262,17 +315,27 @@ void AutoPlayer::fireAt(engine::GameObject& zombie, const engine::Vec3& eye) {
   if (!red || engine::Time::time() - lastShot_ < fireInterval) return;
   lastShot_ = engine::Time::time();
   if (glm::distance(eye, zombie.transform().position()) > rifleRange) fireRifle();
-  else pressFire();
+  else tapButton("FireButton");
 }
 
 void AutoPlayer::aimAndFire() {
   engine::Camera* camera = engine::Camera::main();
   if (!camera) return;
-  sidestep();
+  const engine::Vec3 eye = camera->transform().position();
   if (fires) reloadWhenEmpty();
-  const std::optional<NeededZombie> target = nearestZombie(camera->transform().position());
+  // A gunman shoots back: it is answered first, standing.
+  if (engine::GameObject* gunman = gunmanInView(eye)) {
+    sidestep(false);
+    setWalking(false);
+    turnToward(gunmanBodyCentre(*gunman));
+    if (fires) fireAt(*gunman, eye);
+    return;
+  }
+  if (fires && healNearby(eye)) return;
+  sidestep(true);
+  const std::optional<NeededZombie> target = nearestZombie(eye);
   if (!target) return;
   walkToward(*target);
   turnToward(zombieBodyCentre(*target->object));
-  if (fires) fireAt(*target->object, camera->transform().position());
+  if (fires) fireAt(*target->object, eye);
 }

@@ -6,10 +6,14 @@
 // zombie with W while it waits beyond its approach range, and fires while the
 // crosshair is red: the rifle alone (its Gun_Fire binding) at zombies
 // beyond `rifleRange`, a tap on the fire button (the centre shot and the
-// rifle) at nearer ones; it reloads with R when the magazine is empty. When
+// rifle) at nearer ones; it reloads with R when the magazine is empty. A
+// gunman in view comes before any zombie: the bot turns to it and fires the
+// same way. With no zombie near, it walks to a wounded person, presses the
+// helping hand and stands by until the person is healed. When
 // the battle is won or lost and the HUD's result dialog has opened (or 10 s
 // went by) it writes one summary line, with the kills of each weapon and
-// what the dialog left in the store, and ends the run.
+// what the dialog left in the store, the gunmen it killed and the people it
+// healed, and ends the run.
 
 #include <array>
 #include <optional>
@@ -46,15 +50,19 @@ class AutoPlayer : public engine::Component {
   void aimAndFire();
   bool battleOver(const GameController& battle);
   std::string killsByWeapon() const;
+  std::string battleFigures() const;
   std::optional<NeededZombie> nearestZombie(const engine::Vec3& from) const;
   void walkToward(const NeededZombie& zombie);
+  bool healNearby(const engine::Vec3& eye);
+  void pressHelpingHand();
+  void setWalking(bool walk);
   void turnToward(const engine::Vec3& point);
   void dragLook(engine::Vec2 pixels);
   void liftLookFinger();
   void letGo();
-  void sidestep();
+  void sidestep(bool allowed);  // false: both keys up
   void fireAt(engine::GameObject& zombie, const engine::Vec3& eye);
-  void pressFire();
+  void tapButton(const char* name);
   void fireRifle();
   void reloadWhenEmpty();
 
@@ -64,6 +72,7 @@ class AutoPlayer : public engine::Component {
 
   engine::Ref<GameController> battle_;  // the battle being played
   std::array<int, 3> killsBefore_{};    // the world's kill tally when it began, by weapon
+  int gunmenBefore_ = 0, healedBefore_ = 0;  // the world's battle tally when it began
   std::string summary_;
   double endedAt_ = -1;  // real time the battle ended
   bool skipped_ = false;

@@ -6,11 +6,17 @@
 #include "actors/body_hits.h"
 #include "actors/damage_feedback.h"
 #include "actors/enemy_controller.h"
+#include "actors/enemy_dressing.h"
 #include "actors/enemy_markers.h"
 #include "actors/foot_manager.h"
+#include "actors/gunman.h"
+#include "actors/hostages.h"
+#include "actors/live_grenade.h"
 #include "actors/movement_controls.h"
 #include "actors/player_controller.h"
+#include "actors/scripted_enemies.h"
 #include "actors/shader_change.h"
+#include "actors/shooting_targets.h"
 #include "actors/stick_options.h"
 #include "actors/weapon_hooks.h"
 #include "app/autoplay.h"
@@ -30,11 +36,13 @@
 #include "battle/next_level.h"
 #include "battle/result_panels.h"
 #include "battle/screen_fader.h"
+#include "battle/shown_in_levels.h"
 #include "battle/tutorial_game.h"
 #include "core/action_handler.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/template_settings.h"
+#include "effects/root_motion_off.h"
 #include "menus/screens/base_ui.h"
 #include "menus/screens/controls_screen.h"
 #include "menus/screens/daily_reward.h"
@@ -63,6 +71,7 @@
 #include "menus/stage/region_battle.h"
 #include "menus/stage/region_loader.h"
 #include "menus/stage/screen_menus_link.h"
+#include "menus/stage/stage_grenades.h"
 #include "menus/stage/stage_weapons.h"
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
@@ -171,11 +180,22 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<Tutorial_Game>();
   registry.add<ScreenFader>();
   registry.add<ScreenFadeControl>();
+  registry.add<ShownInLevels>();
   // actors
   registry.add<EnemyController>();
   registry.add<EnemyController1>();
   registry.add<EnemYHEalth>();
   registry.add<Zombies_Controller>();
+  registry.add<Newwwww>();
+  registry.add<FakeFire>();
+  registry.add<Enemy>();
+  registry.add<ChangeTerrorist_M>();
+  registry.add<ChangeTerroristmaterial>();
+  registry.add<Changematerial>();
+  registry.add<LookAtPlayer>();
+  registry.add<HostageAI>();
+  registry.add<HostageScript>();
+  registry.add<EnemyScript>();
   registry.add<Player_Controller>();
   registry.add<Camera_CrossAlerter>();
   registry.add<Auto_Fire>();
@@ -192,6 +212,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<Shader_change>();
   registry.add<BasicInputExample>();
   registry.add<ZombieRound>();
+  registry.add<LiveGrenade>();
   registry.add<EnemyDamageHandler>();
   registry.add<Hit_Body>();
   registry.add<Hit_Head>();
@@ -225,6 +246,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<RegionBattleListener>();
   registry.add<ScreenMenusLink>();
   registry.add<StageWeapons>();
+  registry.add<StageGrenades>();
   registry.add<Daily_Reward>();
   registry.add<UI_Theme>();
   registry.add<Text_Handler>();
@@ -251,6 +273,7 @@ void registerComponents() {
   registerEngineComponents(registry);
   registerGameComponents(registry);
   installWeaponKitSettings();
+  RootMotionOff::registerBehaviour();
 }
 
 }  // namespace app

@@ -13,6 +13,8 @@
 #include "app/window_loop.h"
 #include "core/game_controller.h"
 #include "core/game_services_config.h"
+#include "core/keys.h"
+#include "core/language_codes.h"
 #include "platform/audio/audio.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
@@ -22,6 +24,7 @@
 #include "platform/net/links.h"
 #include "platform/scene/world.h"
 #include "platform/store/prefs.h"
+#include "platform/text/localization.h"
 
 namespace app {
 namespace {
@@ -102,6 +105,10 @@ std::unique_ptr<engine::gameservices::Provider> openGameServices(const std::file
   return provider;
 }
 
+// Every scene opens in the player's language, also one started directly
+// (the stage flow and the battles have no language menu of their own).
+void applyStoredLanguage() { engine::Localization::setLanguage(languageCode(keys::read(keys::Language))); }
+
 }  // namespace
 
 int runGame(const Options& options) {
@@ -121,6 +128,7 @@ int runGame(const Options& options) {
 
   auto store = engine::openPrefStore(dataDir / "prefs.db");
   engine::Prefs::use(store.get());
+  applyStoredLanguage();
   auto gameServices = openGameServices(dataDir);
   registerComponents();
   engine::Audio::useSoundDevice(!options.headless);

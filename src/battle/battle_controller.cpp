@@ -192,10 +192,13 @@ void GameController::addScoreMethod() {
 }
 
 void GameController::updatePlayerHealthBar() {
+  const int level = hub().selected_Level;
+  hurtPlayer(level + 1 > 14 ? 0.15f : static_cast<float>(level + 1) / 100.0f);
+}
+
+void GameController::hurtPlayer(float damage) {
   if (is_GameEventComplete) return;
   setActive(ref_damgeEffects, true);
-  const int level = hub().selected_Level;
-  const float damage = level + 1 > 14 ? 0.15f : static_cast<float>(level + 1) / 100.0f;
   if (!ref_HealthSlider) return;
   ref_HealthSlider->setFillAmount(ref_HealthSlider->fillAmount() - damage);
   // A hair of tolerance, so that a bar brought to 0.1 by float steps counts.

@@ -68,6 +68,9 @@ class GameController : public engine::Component {
   void set_basic_Stuff();
   void UpdateGameStatus();
   void updatePlayerHealthBar();
+  // Takes `damage` (0..1 of a full bar) off the health bar, with the damage
+  // effect; the battle is lost once the bar is at 0.1 or below.
+  void hurtPlayer(float damage);
   void refil_Health();
   void disableJoystick();
   void enableJoysStick();

@@ -71,7 +71,7 @@ engine::Routine WebTextFileChecker::checkInternetConnection() {
   auto probe = fetch(probeAddress, kMaxLinkBytes);
   while (!probe->isDone()) co_await engine::NextFrame{};
   if (probe->failed()) {
-    engine::log::debug("promotion: no connection (", probe->error(), ")");
+    engine::log::info("promotion: no connection (", probe->error(), ")");
     co_return;
   }
   startRoutine("CallFinal", CallFinal());
@@ -81,14 +81,14 @@ engine::Routine WebTextFileChecker::CallFinal() {
   auto picture = fetch(url, kMaxPictureBytes);
   while (!picture->isDone()) co_await engine::NextFrame{};
   if (picture->failed()) {
-    engine::log::debug("promotion: no banner picture (", picture->error(), ")");
+    engine::log::info("promotion: no banner picture (", picture->error(), ")");
     co_return;
   }
   const std::string& body = picture->text();
   engine::render::ImageResult decoded = engine::render::readImageBytes(
       {reinterpret_cast<const std::uint8_t*>(body.data()), body.size()}, url);
   if (!decoded.error.empty()) {
-    engine::log::debug("promotion: ", decoded.error);
+    engine::log::info("promotion: ", decoded.error);
     co_return;
   }
   if (img) img->sprite = engine::SpriteAsset{engine::render::addRuntimeImage(std::move(decoded.image))};
@@ -99,7 +99,7 @@ engine::Routine WebTextFileChecker::Check() {
   auto link = fetch(server + kLinkPath, kMaxLinkBytes);
   while (!link->isDone()) co_await engine::NextFrame{};
   if (link->failed()) {
-    engine::log::debug("promotion: no store link (", link->error(), ")");
+    engine::log::info("promotion: no store link (", link->error(), ")");
     co_return;
   }
   callLink = link->text();

@@ -2,6 +2,7 @@
 
 #include "actors/aim_feedback.h"
 #include "actors/enemy_controller.h"
+#include "actors/kill_routine.h"
 #include "actors/player_controller.h"
 #include "audio/sound_controller.h"
 #include "battle/battle_controller.h"
@@ -67,6 +68,17 @@ TEST_F(CentreShotTest, ADogKillPlaysTheDogVoice) {
   player->fakeFire();
   EXPECT_EQ(battle->enemyDeathCounter, 1);
   EXPECT_EQ(voices->playedClips(), std::vector<std::string>{"sounds/dog.wav"});
+}
+
+TEST_F(CentreShotTest, AGunmanGoesDownWithItsVoiceButCountsNoKill) {
+  Newwwww& gunman = gunmanAhead();
+  player->fakeFire();
+  EXPECT_FALSE(gunman.isAlive);
+  EXPECT_FALSE(gunman.gameObject().getComponent<engine::BoxCollider>()->enabled());
+  EXPECT_EQ(battle->enemyDeathCounter, 0) << "no weapon's name rule counts a gunman";
+  EXPECT_EQ(voices->playedClips(), std::vector<std::string>{"sounds/death.wav"});
+  player->fakeFire();
+  EXPECT_EQ(world.service<BattleTally>().gunmenDown, 1);
 }
 
 TEST_F(CentreShotTest, SceneryInFrontOfAZombieTakesTheShot) {

@@ -110,6 +110,17 @@ TEST_F(WeaponHooks, ARifleRoundKillsTheZombiesItKnowsByTheirRootName) {
   EXPECT_EQ(world.service<KillTally>().of(KillWeapon::CentreShot), 0);
 }
 
+TEST_F(WeaponHooks, ARifleRoundBringsAGunmanDownWithoutCountingAKill) {
+  Newwwww& gunman = gunmanAhead();
+  gun->Gun_Fire();
+  run(0.3);
+  EXPECT_EQ(roundsInFlight(), 0);
+  EXPECT_FALSE(gunman.isAlive);
+  EXPECT_EQ(battle->enemyDeathCounter, 0);
+  EXPECT_EQ(voices->playedClips(), std::vector<std::string>{"sounds/death.wav"});
+  EXPECT_EQ(world.service<BattleTally>().gunmenDown, 1);
+}
+
 TEST_F(WeaponHooks, ARifleRoundIntoAPartWithoutABoxColliderKillsThroughTheRoot) {
   engine::GameObject& zombie = zombieAhead("MaleZombie(Clone)");
   zombie.getComponent<engine::BoxCollider>()->center = {0, -5, 0};  // out of the line of fire
@@ -151,6 +162,52 @@ TEST_F(WeaponHooks, AKilledPartsDisabledBoxLetsTheNextRoundsPass) {
   }
   EXPECT_EQ(battle->enemyDeathCounter, 1);
   EXPECT_EQ(launcher->shotsFired(), 3);
+}
+
+// A zombie with a damage handler on a child: each round takes the launcher's
+// damage off its health, and only the round that empties it kills.
+TEST_F(WeaponHooks, RoundsWearDownAZombiesHealthSoAStrongerWeaponKillsInFewerRounds) {
+  struct Case {
+    float damage;
+    int roundsToKill;
+  } cases[] = {{100, 1}, {60, 2}, {50, 2}, {34, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    engine::GameObject& zombie = zombieAhead("MaleZombie(Clone)");
+    auto& health = make("Health", &zombie).addComponent<EnemyDamageHandler>();
+    health.health = 100;
+    health.destroyOnDeath = false;
+    health.EnemySoldier = engine::Ref<engine::GameObject>(zombie);
+    launcher->damage = c.damage;
+    const int killsBefore = battle->enemyDeathCounter;
+    int rounds = 0;
+    while (zombie.getComponent<EnemyController>()->isAlive && rounds < 5) {
+      gun->Gun_Fire();
+      run(0.3);
+      ++rounds;
+    }
+    EXPECT_EQ(rounds, c.roundsToKill);
+    EXPECT_EQ(battle->enemyDeathCounter - killsBefore, 1);
+    EXPECT_FALSE(zombie.getComponent<engine::BoxCollider>()->enabled()) << "the struck body takes no more rounds";
+    EXPECT_TRUE(zombie.activeSelf()) << "the zombie falls as it does; only the handler's object goes";
+    world.destroy(zombie);
+    frame();
+  }
+  EXPECT_EQ(world.service<KillTally>().of(KillWeapon::Rifle), 4) << "the rifle made the kills";
+  EXPECT_EQ(world.service<KillTally>().of(KillWeapon::DamageHandler), 0);
+}
+
+TEST_F(WeaponHooks, AZombieAlreadyGoingDownTakesNoDamageFromRounds) {
+  engine::GameObject& zombie = zombieAhead("MaleZombie(Clone)");
+  auto& health = make("Health", &zombie).addComponent<EnemyDamageHandler>();
+  health.EnemySoldier = engine::Ref<engine::GameObject>(zombie);
+  health.destroyOnDeath = false;
+  frame();
+  zombie.getComponent<EnemyController>()->canEnemyDie();  // the centre shot got it first
+  gun->Gun_Fire();
+  run(0.3);
+  EXPECT_FLOAT_EQ(health.health, 100);
+  EXPECT_EQ(battle->enemyDeathCounter, 0);
 }
 
 // --- the damage handler ------------------------------------------------------------

@@ -19,8 +19,8 @@ namespace {
 
 class BotInBattle : public GameTest {
  protected:
-  BotInBattle() {
-    Game_Controller::Instance().selected_Level = 1;
+  explicit BotInBattle(int level = 1) {
+    Game_Controller::Instance().selected_Level = level;
     EXPECT_EQ(world.loadSceneNow("GamePlay"), std::nullopt);
     bot = &make("-AutoPlayer").addComponent<AutoPlayer>();
     bot->quitAtEnd = false;
@@ -86,6 +86,22 @@ TEST_F(BotInBattle, walksToAZombieWaitingBeyondItsRangeBehindAHouseAndKillsIt) {
       << "still " << (neededZombies().empty() ? -1 : neededZombies().front().toTarget) << " from the target";
   const float walked = glm::distance(player->transform().position(), start);
   EXPECT_GT(walked, 2) << "the bot walked toward it";
+}
+
+// Level 5 brings two gunmen and a wounded person into the village.
+class BotInBattleWithGunmen : public BotInBattle {
+ protected:
+  BotInBattleWithGunmen() : BotInBattle(5) {}
+};
+
+TEST_F(BotInBattleWithGunmen, answersTheGunmenAndHealsTheWoundedOnItsWayToAWin) {
+  ASSERT_TRUE(runUntil([&] { return !bot->summary().empty(); }, 150)) << "the battle never ended";
+  EXPECT_NE(bot->summary().find("result won"), std::string::npos) << bot->summary();
+  const BattleTally& tally = world.service<BattleTally>();
+  EXPECT_EQ(tally.gunmenDown, 2) << bot->summary();
+  EXPECT_EQ(tally.peopleHealed, 1) << bot->summary();
+  EXPECT_NE(bot->summary().find("gunmen killed 2, people healed 1"), std::string::npos) << bot->summary();
+  EXPECT_LT(battle()->playerHealthBarWidth, 100) << "the gunmen's shots found the player";
 }
 
 }  // namespace

@@ -178,7 +178,8 @@ TEST(Executable, ABattleWithDefaultOptionsEndsOnTheSameSummaryAsEver) {
   const RunResult run = runGrimfield("--headless --scene GamePlay --level 1 --seed 7 --seconds 120 --autoplay --data-dir " + dir.string());
   fs::remove_all(dir);
   EXPECT_NE(run.output.find("battle over: result won, kills 8, target 8, kills by weapon (centre shot 3, rifle 5), "
-                            "health 1.00, score 160, game time 26.9 s, frames 1617, win dialog open, time scale 0, "
+                            "gunmen killed 0, people healed 0, health 1.00, score 160, game time 27.0 s, frames 1621, "
+                            "win dialog open, time scale 0, "
                             "Gold 45, Mission1Levels 2"),
             std::string::npos)
       << run.output;

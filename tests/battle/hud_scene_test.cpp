@@ -24,6 +24,7 @@
 #include "platform/ui/widgets.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/text/localization.h"
 #include "platform/ui/ui_system.h"
 #include "platform/weapons/rifle_kit.h"
 #include "support/game_fixture.h"
@@ -374,6 +375,45 @@ TEST_F(HudSceneTest, NextFromTheWinDialogPlaysTheNextLevel) {
   EXPECT_EQ(world.activeScene().name(), "GamePlay");
   EXPECT_FALSE(engine::GameObject::find("Canvas/WinDialog")) << "a fresh battle";
   EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+// The player chose Japanese in the menus: the HUD's words, in the tutorial,
+// the pause and the result dialogs, are Japanese as each shows.
+TEST_F(HudSceneTest, EveryWordOfTheHudIsInThePlayersLanguage) {
+  keys::write(keys::Language, 3);
+  engine::Localization::setLanguage("ja");
+  ASSERT_EQ(world.loadSceneNow("GamePlay"), std::nullopt);
+  run(0.1);
+  struct Case {
+    const char* label;  // shown with the panels above it
+    const char* key;
+  } cases[] = {
+      {"Canvas/Tutorial1/Hint", "key_tutorialNext"},
+      {"Canvas/Tutorial1/Next/Label", "key_next"},
+      {"Canvas/SkipButton/Label", "key_skip"},
+      {"Canvas/Tutorial2/Hint", "key_tutorialFire"},
+      {"Canvas/StickHint", "key_stickHint"},
+      {"Canvas/ReloadButton/Label", "key_reload"},
+      {"Canvas/PauseDialog/Panel/Title", "key_gpaused"},
+      {"Canvas/PauseDialog/Panel/Resume/Label", "key_resume"},
+      {"Canvas/PauseDialog/Panel/Home/Label", "key_home"},
+      {"Canvas/WinDialog/Panel/Title", "key_gcompleted"},
+      {"Canvas/WinDialog/Panel/RewardLabel", "key_reward"},
+      {"Canvas/WinDialog/Panel/Next/Label", "key_next"},
+      {"Canvas/LossDialog/Panel/Title", "key_gfailed"},
+      {"Canvas/LossDialog/Panel/Restart/Label", "key_restart"},
+      {"Canvas/LoadingScreen/Title", "key_loading"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    engine::GameObject* label = shownAlongThePath(c.label);
+    ASSERT_TRUE(label);
+    const std::string& shown = label->getComponent<engine::ui::Text>()->text;
+    EXPECT_EQ(shown, engine::Localization::text(c.key));
+    engine::Localization::setLanguage("en");
+    EXPECT_NE(shown, engine::Localization::text(c.key)) << "still English";
+    engine::Localization::setLanguage("ja");
+  }
 }
 
 }  // namespace

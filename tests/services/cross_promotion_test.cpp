@@ -8,6 +8,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "platform/log/log.h"
 #include "platform/render/image_file.h"
 #include "platform/scene/reflect.h"
 #include "platform/ui/button.h"
@@ -128,6 +129,27 @@ TEST_F(BannerTest, NoFailedDownloadChangesTheBannerOrTheLink) {
     EXPECT_EQ(probe->asked, 0);
     banner->stopAllRoutines();
   }
+}
+
+// A server that is gone (nothing listens on its port any more): each of
+// the menu's two requests says so once in the log, and the menu goes on.
+TEST_F(BannerTest, AHostWhereNothingListensIsLoggedOnceARequestAndTheFramesGoOn) {
+  {
+    test::HttpServer gone{{}};
+    point(gone);
+  }
+  engine::log::clearCaptured();
+  frame();  // Start: the menu's first opening asks the server
+  const std::int64_t before = engine::Time::frameCount();
+  runFor(0.8);
+  EXPECT_GT(engine::Time::frameCount() - before, 10) << "no frame waits on the network";
+  const std::string& log = engine::log::captured();
+  for (const char* line : {"[info] promotion: no connection (", "[info] promotion: no store link ("}) {
+    const auto first = log.find(line);
+    ASSERT_NE(first, std::string::npos) << line << " in:\n" << log;
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << "once: " << line;
+  }
+  EXPECT_EQ(image->sprite, kScenePicture);
 }
 
 }  // namespace

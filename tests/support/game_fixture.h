@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ranges>
 #include <string>
+#include <string_view>
 
 #include "app/components.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
 #include "platform/store/prefs.h"
+#include "platform/text/localization.h"
 
 class GameTest : public testing::Test {
  protected:
@@ -19,7 +22,11 @@ class GameTest : public testing::Test {
     app::registerComponents();
     engine::Prefs::use(store.get());
   }
-  ~GameTest() override { engine::Prefs::use(nullptr); }
+  // The language is the process's: a test that picks one leaves English behind.
+  ~GameTest() override {
+    engine::Prefs::use(nullptr);
+    engine::Localization::setLanguage("en");
+  }
 
   // Advances `seconds` of real time in frames of `dt`.
   void run(double seconds, double dt = 1.0 / 50.0) {
@@ -39,6 +46,22 @@ class GameTest : public testing::Test {
     for (engine::Scene* scene : world.scenes())
       for (auto& root : scene->roots()) n += root->name() == name;
     return n;
+  }
+
+  // The object at the '/'-path `path` (its root must be active), made active
+  // with everything above it, as if each panel on the way were shown.
+  static engine::GameObject* shownAlongThePath(std::string_view path) {
+    engine::GameObject* at = nullptr;
+    for (const auto part : std::views::split(path, '/')) {
+      const std::string_view name(part.begin(), part.end());
+      engine::GameObject* next = at ? nullptr : engine::GameObject::find(name);
+      if (at)
+        for (const auto& child : at->children())
+          if (child->name() == name) next = &*child;
+      if (!(at = next)) return nullptr;
+      at->setActive(true);
+    }
+    return at;
   }
 
   std::unique_ptr<engine::PrefStore> store = engine::makeMemoryPrefStore();

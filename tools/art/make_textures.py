@@ -6,7 +6,7 @@ import math
 import os
 import random
 
-from canvas import Canvas, ValueNoise, clamp, mix
+from canvas import Canvas, ValueNoise, circle, clamp, mix, rounded_rect
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "textures")
 
@@ -139,8 +139,45 @@ def laser():
     return c
 
 
+# Gunmen's uniforms: blotches of camouflage, bright enough that the mesh's
+# own cloth colours still show through as a tint.
+UNIFORMS = {
+    "woodland": [(0.55, 0.62, 0.42, 1), (0.40, 0.34, 0.24, 1), (0.78, 0.80, 0.62, 1)],
+    "desert": [(0.95, 0.86, 0.66, 1), (0.74, 0.60, 0.42, 1), (1.0, 0.95, 0.82, 1)],
+    "urban": [(0.70, 0.72, 0.74, 1), (0.42, 0.44, 0.47, 1), (0.92, 0.92, 0.92, 1)],
+}
+
+
+def uniform(colours, seed):
+    def make():
+        def shade(x, y, n, s):
+            v = n.fractal(x / s * 4, y / s * 4, 3)
+            return colours[0] if v < 0.42 else colours[1] if v < 0.58 else colours[2]
+        return tiled(128, seed, shade)
+    return make
+
+
+# Faces: skin, eyes, and a mask of the uniform's dark colour below them.
+FACES = {"pale": (0.92, 0.76, 0.64, 1), "tan": (0.76, 0.56, 0.40, 1), "dark": (0.45, 0.31, 0.22, 1)}
+
+
+def face(skin):
+    def make():
+        c = Canvas(64, 64, skin)
+        for ex in (20, 44):
+            c.sdf(circle(ex, 26, 4.5), (0.97, 0.97, 0.95, 1))
+            c.sdf(circle(ex, 26, 2.2), (0.10, 0.08, 0.06, 1))
+        c.sdf(rounded_rect(8, 36, 56, 60, 6), (0.12, 0.13, 0.12, 1))
+        return c
+    return make
+
+
 TEXTURES = {"sky": sky, "grass": grass, "plaster": plaster, "roof_tiles": roof_tiles, "planks": planks,
             "rusty_metal": rusty_metal, "bark": bark, "leaves": leaves, "laser": laser}
+
+
+TEXTURES.update({f"uniform_{name}": uniform(colours, 20 + i) for i, (name, colours) in enumerate(UNIFORMS.items())})
+TEXTURES.update({f"face_{name}": face(skin) for name, skin in FACES.items()})
 
 
 def main():

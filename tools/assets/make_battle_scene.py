@@ -8,32 +8,13 @@ import json
 import math
 import os
 
+from battle_people import (GUNMEN_FROM_LEVEL, WOUNDED_FROM_LEVEL, cover_cycle, footprints, from_level, gunmen, people,
+                           write_people_assets)
+from scene_builders import comp, material, mesh_part, obj  # noqa: F401  (the region script takes them from here too)
+
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 
 # --- small builders ------------------------------------------------------------
-
-
-def obj(name, components=(), children=(), **members):
-    o = {"name": name}
-    o.update(members)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def comp(type_name, **fields):
-    c = {"type": type_name}
-    c.update(fields)
-    return c
-
-
-def material(color, shader="Standard", texture=None):
-    m = {"shader": shader, "color": color}
-    if texture:
-        m["mainTexture"] = texture
-    return m
 
 
 def box_mesh(name, size, color, position=(0, 0, 0), rotation=None):
@@ -59,18 +40,6 @@ BARK = [0.85, 0.80, 0.75, 1]
 BARRELS = [[0.55, 0.16, 0.12, 1], [0.20, 0.32, 0.50, 1], [0.30, 0.42, 0.22, 1]]
 # The horizon's haze: the fog and the sky panorama's horizon share it.
 HAZE = [0.62, 0.62, 0.60, 1]
-
-
-def mesh_part(name, mesh, color, position=(0, 0, 0), scale=(1, 1, 1), rotation=None, texture=None, tiling=None,
-              shader="Standard"):
-    """An object that only draws: one of the game's meshes (tools/art) or a built-in shape."""
-    m = material(color, shader, texture)
-    if tiling:
-        m["mainTextureScale"] = list(tiling)
-    members = {"position": list(position), "scale": list(scale)}
-    if rotation:
-        members["rotation"] = list(rotation)
-    return obj(name, [comp("MeshRenderer", mesh=mesh, material=m)], **members)
 
 
 def prop(name, position, size, looks, rotation=None):
@@ -277,7 +246,11 @@ def player_rig():
         comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, -0.1, 0]),
         comp("NavMeshModifier", ignoreFromBuild=True),  # the rig moves: no part of the level's mesh
         touch_look(),
-    ], [camera, obj("Zombies_Target", position=[0, -1, 0], rotation=[0, 180, 0])], position=[0, 1, 0])
+    ], [camera, obj("Zombies_Target", position=[0, -1, 0], rotation=[0, 180, 0]),
+        # What the gunmen aim at, and the one collider their shots hurt: a
+        # little wider than the rig's own, so a shot meets it first.
+        obj("PlayerController"),
+        obj("Player", [comp("CapsuleCollider", radius=0.45, height=2.0, center=[0, -0.1, 0])])], position=[0, 1, 0])
 
 
 # The movement and look controls, tuned for a phone held in landscape at 60
@@ -467,6 +440,45 @@ def dialog(name, title, buttons, components=(), extra=()):
                          active=False), stretch())
 
 
+def has_letters(words):
+    return any(ch.isalpha() for ch in words)
+
+
+def localize(root, labels, buttons, keep=()):
+    """Gives each button whose caption (its first child) reads one of
+    `buttons` a Buttons_Handler, and each other label that reads one of
+    `labels` a Text_Handler: English words -> member names. Any other text
+    with letters must be in `keep` (names, or texts the code writes), so no
+    word a player sees stays in one language by oversight."""
+    def kinds(o):
+        return [c["type"] for c in o.get("components", [])]
+
+    def caption(o):
+        kids = o.get("children", [])
+        first = kids[0] if kids else {}
+        return next((c.get("text") for c in first.get("components", []) if c["type"] == "Text"), None), first
+
+    def walk(o, path, handled):
+        here = f"{path}/{o['name']}"
+        words, first = caption(o)
+        if "Button" in kinds(o) and words in buttons and "Buttons_Handler" not in kinds(o):
+            o["components"].append(comp("Buttons_Handler", btn_Name=buttons[words]))
+        if "Buttons_Handler" in kinds(o):
+            handled = handled | {id(first)}
+        for c in o.get("components", []):
+            if c["type"] != "Text" or id(o) in handled or "Text_Handler" in kinds(o):
+                continue
+            if c.get("text", "") in labels:
+                o["components"].append(comp("Text_Handler", txt_Name=labels[c["text"]]))
+            elif has_letters(c["text"]) and c["text"] not in keep:
+                raise SystemExit(f"{here}: no text key for {c['text']!r}")
+        for child in o.get("children", []):
+            walk(child, here, handled)
+
+    walk(root, "", frozenset())
+    return root
+
+
 def pause_dialog():
     return dialog("PauseDialog", "Paused", [("Resume", hud_click("Resume")), ("Restart", hud_click("Restart")),
                                             ("Home", hud_click("Home"))], [comp("PausePanel")])
@@ -585,7 +597,24 @@ def tutorial_widgets():
     ]
 
 
+# The HUD's words, as the scene has them in English -> their text members.
+HUD_LABELS = {
+    "Paused": "gpaused", "Mission Complete": "gcompleted", "Mission Failed": "gfailed", "Reward": "reward",
+    "Loading...": "loading", "Zombies are coming. Tap Next to get ready.": "tutorialNext",
+    "Tap FIRE when the crosshair turns red.": "tutorialFire",
+    "Drag the left stick to move, the right one to aim.": "stickHint",
+}
+HUD_BUTTONS = {"Resume": "resume", "Restart": "restart", "Home": "home", "Next": "next", "Reload": "reload",
+               "Skip": "skip", "Main Menu": "mainMenu"}
+# The healing progress is written by the HUD as it fills.
+HUD_KEEP = {"Healing 0 %"}
+
+
 def canvas():
+    return localize(hud_canvas(), HUD_LABELS, HUD_BUTTONS, HUD_KEEP)
+
+
+def hud_canvas():
     return obj("Canvas", [
         comp("Canvas", referenceResolution=REFERENCE, matchWidthOrHeight=1),
         comp("GamePlayCanvasPanel", ref_gameStatusPanel=["Canvas/PauseDialog", "Canvas/WinDialog", "Canvas/LossDialog"],
@@ -667,9 +696,26 @@ def services():
             obj("Fader", [comp("ScreenFader")])]
 
 
+# --- gunmen and people -------------------------------------------------------------
+
+# One more gunman every second level from GUNMEN_FROM_LEVEL on, each
+# cycling through cover points round the village.
+VILLAGE_GUNMEN = 4
+
+
+def village_people():
+    taken = footprints(village()["children"])
+    placed = [(f"Gunman{k + 1}", cover_cycle(taken, 30 + 90 * k), from_level(GUNMEN_FROM_LEVEL + 2 * k, LEVELS))
+              for k in range(VILLAGE_GUNMEN)]
+    wounded = [("Wounded1", (-4.0, -2.0), (-25.0, -20.0), from_level(WOUNDED_FROM_LEVEL, LEVELS)),
+               ("Wounded2", (6.0, -2.0), (24.0, -18.0), from_level(6, LEVELS))]
+    hostages = [("Hostage1", (3.0, 12.0), (20.0, 28.0), [4, 7, 10]), ("Hostage2", (-10.0, -12.0), (-26.0, -24.0), [6, 9])]
+    return gunmen(placed) + people(wounded, hostages)
+
+
 def gameplay_scene():
     return {"objects": services() + scene_sounds() + [environment(), village(), spawn_points(), start_positions(), with_controls(player_rig()), canvas(),
-                                     battle_controller(), bonuses(), tutorial()]}
+                                     battle_controller(), bonuses(), tutorial()] + village_people()}
 
 
 # --- zombies -----------------------------------------------------------------------
@@ -733,7 +779,16 @@ def zombie_template(name):
         comp("NavMeshAgent", speed=1.5, acceleration=8, angularSpeed=360, stoppingDistance=1.0, radius=0.3, height=1.8),
         comp("ClipPlayer", clips=["walk", "run", "attack1", "attack2", "idle", "crouch", "eat1"], defaultClip="idle"),
         comp("EnemyController", enemyMesh=f"{name}/Body", gunAI=f"{name}/Body/Head/Eyes", ref_test=f"{name}/Body/Head"),
-    ] + body_hit_receivers(), [body], tag="Enemy")
+    ] + body_hit_receivers(), [body, round_health(name)], tag="Enemy")
+
+
+ZOMBIE_HEALTH = 100  # the rifle's rounds take 100 a hit unless a region's weapon says otherwise
+
+
+def round_health(name):
+    """The health the rifle's rounds wear down. On a child of its own, so
+    that the handler's death leaves the zombie to fall as it does."""
+    return obj("Health", [comp("EnemyDamageHandler", health=ZOMBIE_HEALTH, destroyOnDeath=False, EnemySoldier=name)])
 
 
 # --- weapons: the player's rifle, its rounds, hit effects, hit receivers -------------
@@ -956,6 +1011,7 @@ def main():
     for name, clip in {**zombie_clips(), **player_clips(), **movement_clips(), **rifle_clips()}.items():
         write(f"clips/{name}.json", clip)
     write_weapon_assets()
+    write_people_assets(write)
 
 
 if __name__ == "__main__":

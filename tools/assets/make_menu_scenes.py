@@ -8,8 +8,8 @@ The widgets, dialogs, services and village pieces are the battle scene's
 own builders, so both flows look alike.
 """
 from controls_screen import controls_screen
-from make_battle_scene import (DIM, GRASS, REFERENCE, bind, button, comp, dialog, environment, house, image, mesh_part,
-                               obj, rect, services, stretch, text, treeline, with_rect, write)
+from make_battle_scene import (DIM, GRASS, HUD_LABELS, REFERENCE, bind, button, comp, dialog, environment, house, image,
+                               localize, mesh_part, obj, rect, services, stretch, text, treeline, with_rect, write)
 
 LEVELS = 10
 MISSIONS = [  # price in gold (the first three are open on a fresh install) and the pictures cycled on the button
@@ -86,7 +86,8 @@ def splash_scene():
                                       startDelay=1.2))
     canvas = obj(CANVAS, [comp("Canvas", referenceResolution=REFERENCE, matchWidthOrHeight=1)],
                  [image("Shade", [0, 0, 0, 0.35], rt=stretch()), logo, title, tagline])
-    return {"objects": [obj("Splash", [comp("Splash_settings"), comp("LoopMonitor", interval=1.0)]), *backdrop(), canvas]}
+    return {"objects": [obj("Splash", [comp("Splash_settings"), comp("LoopMonitor", interval=1.0)]), *backdrop(),
+                        localize(canvas, MENU_LABELS, {}, MENU_KEEP)]}
 
 
 # --- the main menu ---------------------------------------------------------------------
@@ -100,10 +101,10 @@ GAME_SERVICES = "GameServices"
 
 def game_services_buttons():
     gs = lambda op: click(GAME_SERVICES, "GooglePlayGameServicesController", op)
-    return [wide_button("SignIn", "Sign In", gs("signInGooglePlayServices"), (-345, 110), (240, 56)),
-            wide_button("Achievements", "Achievements", gs("showAcheivements"), (-345, 180), (240, 56)),
-            wide_button("Leaderboard", "Leaderboard", gs("showLeaderboard"), (345, 110), (240, 56)),
-            wide_button("PostScore", "Post Score", gs("postScore"), (345, 180), (240, 56))]
+    return [wide_button("SignIn", "Sign In", gs("signInGooglePlayServices"), (-345, 110), (270, 56)),
+            wide_button("Achievements", "Achievements", gs("showAcheivements"), (-345, 180), (270, 56)),
+            wide_button("Leaderboard", "Leaderboard", gs("showLeaderboard"), (345, 110), (270, 56)),
+            wide_button("PostScore", "Post Score", gs("postScore"), (345, 180), (270, 56))]
 
 
 def main_menu():
@@ -150,7 +151,8 @@ def mission_card(m, meta):
     lock = obj("Lock", [stretch()], [
         image("Shade", [0, 0, 0, 0.6], rt=stretch()),
         image("Icon", [1, 1, 1, 1], sprite=sprite("lock"), rt=rect((0.5, 0.5), (0, -20), (64, 64))),
-        text("Price", f"{meta['price']} coins", size=24, color=GOLD_TEXT, rt=rect((0.5, 1), (0, -12), (170, 32), pivot=(0.5, 1)))])
+        image("Coin", [1, 1, 1, 1], sprite=sprite("coin"), rt=rect((0.5, 1), (-36, -12), (30, 30), pivot=(0.5, 1))),
+        text("Price", str(meta["price"]), size=24, color=GOLD_TEXT, rt=rect((0.5, 1), (24, -12), (100, 32), pivot=(0.5, 1)))])
     card = button(f"Mission{m}", click(screen_path(1), "Mission_SelectionUI", "ButtonClicked", m),
                   sprite=sprite(meta["pictures"][0]), rt=rect((0.5, 0.5), (-380 + 190 * (m - 1), -20), (176, 150)),
                   children=[lock])
@@ -181,7 +183,8 @@ def mission_selection():
 
 
 def level_goal(level):
-    return "Opens the next mission" if level == LEVELS else f"Opens level {level + 1}"
+    """The key of what winning the level opens, shown in the player's language."""
+    return "key_opensMission" if level == LEVELS else "key_opensLevel"
 
 
 def level_button(n):
@@ -246,7 +249,8 @@ def consumable_panel(name, packs, icon, unit):
     panel_path = f"{screen_path(3)}/{name}"
     cards, items = [], []
     for i, (amount, price) in enumerate(packs):
-        card, path = item_card(panel_path, i, len(packs), f"{amount} {unit if amount > 1 else unit.rstrip('s')}", price, icon)
+        # The tab and the counter below name the kind, so a card shows only how many.
+        card, path = item_card(panel_path, i, len(packs), f"\u00d7 {amount}", price, icon)
         cards.append(card)
         items.append({"inventory_Sub_name": "", "ref_obj": path, "ref_quantityText": f"{path}/Name",
                       "ref_priceText": f"{path}/Price", "price": price, "quantity": amount})
@@ -566,13 +570,26 @@ LOCALIZED = {
 }
 
 
+# The words the path table above leaves, English -> text members; the
+# buttons all have their members there.
+MENU_LABELS = {
+    "Loading...": HUD_LABELS["Loading..."], "Free Coins": "freeCoins", "More Games": "moreGames", "Owned": "owned",
+    "Hold the village.": "tagline",
+    **{f"Mission {m}": f"mission{m}" for m in range(1, len(MISSIONS) + 1)},
+    "M4 Carbine": "weaponM4", "Pump Shotgun": "weaponShotgun", "Sniper Rifle": "weaponSniper",
+    "Machine Pistol": "weaponPistol", **{name: f"pack{name}" for name, _, _ in COIN_PACKS},
+}
+# The game's name, the player's own name, the languages' own names and the other games' names.
+MENU_KEEP = {"GRIMFIELD", "Player", *(name for name, _ in HOT_GAMES)} | set(LANGUAGES)
+
+
 def child_at(node, path):
     for name in path.split("/"):
         node = next(c for c in node.get("children", []) if c["name"] == name)
     return node
 
 
-def localize(canvas):
+def localize_paths(canvas):
     for path, (kind, name) in LOCALIZED.items():
         o = child_at(canvas, path)
         o["components"].append(comp("Text_Handler", txt_Name=name) if kind == "text" else comp("Buttons_Handler", btn_Name=name))
@@ -588,7 +605,7 @@ def menu_canvas(store):
         image("Shade", DIM[:3] + [0.35], rt=stretch()), screens, top_bar(), settings_dialog(), exit_dialog(),
         free_coins_dialog("FreeCoinsDialog", f"{CANVAS}/FreeCoinsDialog"), daily_reward_panel(), controls_screen(CONTROLS),
         loading_screen()])
-    return localize(canvas)
+    return localize(localize_paths(canvas), MENU_LABELS, {}, MENU_KEEP)
 
 
 def menu_scene():

@@ -18,8 +18,12 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "art"))
 import make_textures  # noqa: E402  (the sky panorama, in each region's colours)
 
-from make_battle_scene import (RIFLE, SPAWNS, barrel, button, battle_controller, bind, canvas, crate, dialog,
-                               environment, fence, find_child, hud_click, house, mesh_part, obj, player_rig, prop, rect, text,
+from battle_people import (GUNMEN_FROM_LEVEL, WOUNDED_FROM_LEVEL, clear_spot, cover_cycle, footprints, from_level, gunmen,
+                           people)
+
+from make_battle_scene import (CAMERA, HUD_BUTTONS, HUD_KEEP, HUD_LABELS, RIFLE, SPAWNS, barrel, button, battle_controller,
+                               bind, canvas, crate, dialog, localize, environment, fence, find_child, hud_click, house,
+                               mesh_part, obj, player_rig, prop, rect, text,
                                scene_sounds, services, spawn_points, start_positions, tree, tutorial,
                                with_controls, write)
 
@@ -70,6 +74,24 @@ def clear_of_paths(parts, keep_out=2.5, start_radius=4.5):
             return False
         return all(math.hypot(x - sx, z - sz) >= keep_out for sx, sz in spawn_positions())
     return [p for p in parts if free(p)]
+
+
+# --- gunmen and people, placed clear of each region's props ------------------------------
+
+STAGE_LEVELS = 5  # levels of a stage's grid
+
+
+def region_people(parts):
+    taken = footprints(parts)
+
+    def spot(r, degrees):
+        return clear_spot(taken, r * math.cos(math.radians(degrees)), r * math.sin(math.radians(degrees)))
+
+    placed = [(f"Gunman{k + 1}", cover_cycle(taken, 45 + 90 * k), from_level(GUNMEN_FROM_LEVEL + k, STAGE_LEVELS))
+              for k in range(2)]
+    wounded = [("Wounded1", spot(5, 250), spot(24, 230), from_level(WOUNDED_FROM_LEVEL, STAGE_LEVELS))]
+    hostages = [("Hostage1", spot(9, 110), spot(26, 100), [4])]
+    return gunmen(placed) + people(wounded, hostages)
 
 
 def ground(color, texture, tiling=30):
@@ -231,16 +253,18 @@ def stage_canvas():
             for name, won in (("StageWon", True), ("StageLost", False))]
     fade = hud["children"].pop()  # the fader's image stays on top
     hud["children"] += [weapon_button(), pause, *ends, fade]
-    return hud
+    arm_grenade_button(find_child(hud, "GrenadeButton"))
+    # The weapon button shows the carried gun's model name, the same in every language.
+    return localize(hud, HUD_LABELS, HUD_BUTTONS, HUD_KEEP | {"Rifle"})
 
 
 # The rifle and the guns of the stage store (by ownership key), as the HUD's
 # weapon button steps through the ones bought: seconds between shots,
-# rounds, reload seconds.
-STAGE_WEAPONS = [("Rifle", "", 0.1, 20, 1.0), ("Rapture", "unlockedRapture", 0.07, 30, 1.2),
-                 ("M16", "unlockedM16", 0.09, 30, 1.1), ("Shotgun", "unlockedShotGun", 0.6, 8, 2.0),
-                 ("A400", "unlockA400", 0.12, 25, 1.0), ("MP44", "unlockMP44", 0.11, 30, 1.4),
-                 ("Silencer", "unlockSilencer", 0.25, 15, 0.9)]
+# rounds, reload seconds, damage per round (a zombie has 100 health).
+STAGE_WEAPONS = [("Rifle", "", 0.1, 20, 1.0, 50), ("Rapture", "unlockedRapture", 0.07, 30, 1.2, 50),
+                 ("M16", "unlockedM16", 0.09, 30, 1.1, 50), ("Shotgun", "unlockedShotGun", 0.6, 8, 2.0, 100),
+                 ("A400", "unlockA400", 0.12, 25, 1.0, 60), ("MP44", "unlockMP44", 0.11, 30, 1.4, 60),
+                 ("Silencer", "unlockSilencer", 0.25, 15, 0.9, 100)]
 
 
 def weapon_button():
@@ -248,9 +272,23 @@ def weapon_button():
     b = button("WeaponButton", [{"target": path, "component": "StageWeapons", "operation": "nextWeapon"}],
                rt=rect((1, 0), (-20, 150), (160, 56)), children=[text("Label", "Rifle", size=24)])
     b["components"].append({"type": "StageWeapons", "launcher": RIFLE, "label": f"{path}/Label", "weapons": [
-        {"name": n, "ownedKey": k, "shotInterval": i, "magazineSize": m, "reloadTime": r}
-        for n, k, i, m, r in STAGE_WEAPONS]})
+        {"name": n, "ownedKey": k, "shotInterval": i, "magazineSize": m, "reloadTime": r, "damage": d}
+        for n, k, i, m, r, d in STAGE_WEAPONS]})
     return b
+
+
+def arm_grenade_button(b):
+    """The HUD's grenade button throws the stage store's grenades, once bought."""
+    b["components"].append({"type": "StageGrenades", "grenade": "GrenadeLive", "thrower": CAMERA, "throwInterval": 2})
+    click = next(c for c in b["components"] if c["type"] == "Button")
+    click["onClick"].append({"target": "Canvas/GrenadeButton", "component": "StageGrenades", "operation": "throwGrenade"})
+
+
+def live_grenade():
+    # Thrown at 14 units/s, 0.35 up: it lands some 12 units ahead.
+    return obj("GrenadeLive", [{"type": "LiveGrenade", "speed": 14, "gravityScale": 1, "lifetime": 4, "radius": 4,
+                                "damage": 100}],
+               [mesh_part("Mesh", "sphere", [0.25, 0.32, 0.2, 1], scale=(0.14, 0.14, 0.14))])
 
 
 def health_bonuses():
@@ -286,18 +324,20 @@ def region_scene(name, build):
     region["env"].pop("sky")
     settings = region["env"]["components"][0]
     settings["skyTexture"] = sky_texture(name)
-    layout = obj("Region", children=[region["ground"], *region.get("extra", []), *clear_of_paths(region["parts"])])
+    parts = clear_of_paths(region["parts"])
+    layout = obj("Region", children=[region["ground"], *region.get("extra", []), *parts])
     # First in the scene, so the sound object's listener goes before the camera's wakes.
     listener = obj("StageListener", [{"type": "RegionBattleListener"}])
     return {"objects": [listener] + services() + scene_sounds() + [
         region["env"], layout, spawn_points(), start_positions(), region_player(settings["fogColor"]), stage_canvas(),
-        region_battle_controller(), health_bonuses(), tutorial()]}
+        region_battle_controller(), health_bonuses(), tutorial()] + region_people(parts)}
 
 
 def main():
     if sys.argv[1:] == ["--names"]:
         print(" ".join(REGIONS))
         return
+    write("templates/GrenadeLive.json", live_grenade())
     for name, build in REGIONS.items():
         write(f"scenes/{name}.json", region_scene(name, build))
         colours = build()["env"]["sky"]

@@ -8,12 +8,12 @@ changing the layout:
     python3 tools/assets/make_stage_scenes.py
 """
 from controls_screen import controls_screen
-from make_battle_scene import (DIM, REFERENCE, bind, button, comp, dialog, environment, image, obj, rect, scene_sounds,
-                               stretch, text, write)
+from make_battle_scene import (DIM, HUD_BUTTONS, HUD_LABELS, REFERENCE, bind, button, comp, dialog, environment, image,
+                               localize, obj, rect, scene_sounds, stretch, text, write)
 
-STAGES = [  # the stage's region, as the strip names it, and its picture
+STAGES = [  # the stage's region, as the strip names it, and its picture (stage 4 is fought in the graveyard)
     ("Farm", "mission1_dusk"), ("Town Square", "mission2_day"), ("Forest Road", "mission1_fog"),
-    ("Industrial Yard", "mission3"), ("Graveyard", "mission1_night"), ("Harbour", "mission4"),
+    ("Graveyard", "mission1_night"), ("Industrial Yard", "mission3"), ("Harbour", "mission4"),
     ("Ruins at Night", "mission2_night"),
 ]
 LEVELS_PER_STAGE = 5
@@ -71,10 +71,10 @@ def menu_buttons():
            button("Settings", call("settingMethod"), label="Settings", rt=at((300, 210), (260, 70)))]
     corner = [
         with_components(button("ScreenMenus", [bind(f"{MENU}/PlayButton/ScreenMenus", "ScreenMenusLink", "Open")],
-                               label="Missions", rt=rect((0, 0), (24, 24), (220, 60))), comp("ScreenMenusLink")),
-        button("RemoveAds", [], label="Remove Ads", rt=rect((0, 1), (24, -24), (220, 60))),
+                               label="Missions", rt=rect((0, 0), (24, 24), (250, 60))), comp("ScreenMenusLink")),
+        button("RemoveAds", [], label="Remove Ads", rt=rect((0, 1), (24, -24), (250, 60))),
         button("Credits", [bind(f"{CANVAS}/CameraUI", "Tween", "PlayForward")], label="Credits",
-               rt=rect((1, 1), (-24, -24), (220, 60))),
+               rt=rect((1, 1), (-24, -24), (250, 60))),
         group("Tip", rect((0.5, 1), (0, -24), (620, 56)), [
             text("Text", "Win a level to open the next one of its stage.", size=22, rt=stretch(8)),
             button("Close", call("close"), label="x", rt=rect((1, 0.5), (-6, 0), (44, 44)))], color=DIM),
@@ -125,7 +125,8 @@ def level_grid(stage):
     path = f"{VIEW}/Grid{stage}"
     cells = []
     for n in range(1, LEVELS_PER_STAGE + 1):
-        lock = [image("Lock", [1, 1, 1, 1], sprite=sprite("lock"), rt=at((0, 0), (56, 56)))] if n > 1 else []
+        # In the cell's lower corner, clear of the number, which showed through the shackle.
+        lock = [image("Lock", [1, 1, 1, 1], sprite=sprite("lock"), rt=at((36, 24), (50, 50)))] if n > 1 else []
         cells.append(button(str(n), call(f"levelMissionsMethod0{stage}"), sprite=sprite("level_normal"),
                             rt=at((-280 + 140 * (n - 1), 0), (116, 100)),
                             children=[text("Number", str(n), size=40), *lock]))
@@ -192,7 +193,7 @@ def offer(name, operation, title, price, y, width=440):
         text("Title", title, size=26, rt=rect((0, 0.5), (16, 0), (300, 40)), align="MiddleLeft"),
         text("Owned", "Owned", size=24, color=(0.5, 1, 0.5, 1), active=False, rt=rect((1, 0.5), (-16, 0), (160, 40)),
              align="MiddleRight"),
-        text("Price", f"{price} pts", size=24, color=GOLD, rt=rect((1, 0.5), (-16, 0), (160, 40)), align="MiddleRight")])
+        text("Price", str(price), size=24, color=GOLD, rt=rect((1, 0.5), (-16, 0), (160, 40)), align="MiddleRight")])
 
 
 def weapons_list():
@@ -209,8 +210,10 @@ def medic_list():
         o["children"].append(text("Bought", "Bought", size=22, color=(0.5, 1, 0.5, 1), active=False,
                                   rt=rect((0.5, 1), (0, 0), (200, 28), pivot=(0.5, 0))))
         offers.append(o)
-    return group("StoreMedicPanel", at((1400, 30), (480, 500)), offers,
-                 [tween("Position", (1400, 30), (300, 30), delay=0.15), tween("Alpha", (0.55, 0.55), (0.15, 0.15))],
+    # It waits below the screen, not to its right, where the credits slide
+    # would show it.
+    return group("StoreMedicPanel", at((300, 800), (480, 500)), offers,
+                 [tween("Position", (300, 800), (300, 30), delay=0.15), tween("Alpha", (0.55, 0.55), (0.15, 0.15))],
                  color=DIM)
 
 
@@ -242,6 +245,38 @@ def stores():
             store_panel, health_panel, medic_list(), coins,
             popup("PopUp", "Win more battles for this weapon.", "closePopUp", [("Get Points", call("getCoinsMethod"))]),
             popup("Popup_m", "Win more battles for this pack.", "closePopUpm")]
+
+
+# --- the words of the stage flow ---------------------------------------------------------------
+
+# English as the scenes have it -> text members (labels) and button members.
+STAGE_LABELS = {
+    **HUD_LABELS, "Stages": "stages", "Win a level to open the next one of its stage.": "stageTip",
+    "Choose a stage, then a level": "chooseStage",
+    **{f"Stage {k}: {name}": f"stage{k}" for k, (name, _) in enumerate(STAGES, start=1)},
+    "Settings": "setting", "Aim sensitivity": "sensitivity", "Mini-map": "miniMap", "On": "on", "Off": "off",
+    "Weapons and medical packs": "stageStore", "Owned": "owned", "Bought": "bought", "Medical packs": "medicalPacks",
+    "Points to spend": "pointsToSpend", "Points": "points",
+    "Points are won in battle: every battle's score is added.": "pointsHow", "Not enough points": "notEnoughPoints",
+    "Win more battles for this weapon.": "moreBattlesWeapon", "Win more battles for this pack.": "moreBattlesPack",
+    "Credits": "credits", "Made with Grimfield's own engine and tools.": "creditsBody", "Quit the game?": "quitGame",
+    **{f"{title} ({kits} kit{'s' if kits > 1 else ''})": f"pack{title}" for _, title, _, kits in MEDIC_PACKS},
+    "Score": "score", "New high score!": "newHighScore", "Score milestone": "scoreMilestone",
+    "Level milestone": "levelMilestone",
+}
+STAGE_BUTTONS = {
+    **HUD_BUTTONS, "Play": "play", "Weapons": "weapons", "Medkits": "medikit", "Settings": "setting",
+    "Missions": "missions", "Remove Ads": "removeAds", "Credits": "credits", "Back": "back", "Get Points": "getPoints",
+    "Close": "close", "Yes": "yes", "No": "no", "More Games": "more", "Developer": "developer", "Rate Us": "rate",
+}
+# The game's name, the guns' model names, the other games' names and the close cross.
+STAGE_KEEP = {"GRIMFIELD", "x", "Dead Harbour", "Night Convoy", *(title for _, title, _ in WEAPONS)}
+
+
+def localized(scene):
+    for o in scene["objects"]:
+        localize(o, STAGE_LABELS, STAGE_BUTTONS, STAGE_KEEP)
+    return scene
 
 
 # --- the whole scene ----------------------------------------------------------------------------
@@ -334,9 +369,9 @@ def results_scene():
 
 
 def main():
-    write("scenes/Menu.json", menu_scene())
-    write("scenes/Loading.json", loading_scene())
-    write("scenes/GameOver.json", results_scene())
+    write("scenes/Menu.json", localized(menu_scene()))
+    write("scenes/Loading.json", localized(loading_scene()))
+    write("scenes/GameOver.json", localized(results_scene()))
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include "menus/screens/store_inventroy.h"
 #include "platform/ads/ads.h"
 #include "platform/scene/reflect.h"
+#include "platform/text/localization.h"
 #include "services/ads_manager.h"
 
 ENGINE_REFLECT(FreeCoinsOffer) {
@@ -18,7 +19,7 @@ constexpr const char* kZone = "rewardedVideo";
 }
 
 void FreeCoinsOffer::OnEnable() {
-  if (ref_status) ref_status->text = "Watch a short video to earn " + std::to_string(coins) + " coins.";
+  if (ref_status) ref_status->text = engine::Localization::text("key_freeCoinsOffer", std::to_string(coins));
 }
 
 void FreeCoinsOffer::WatchVideo() {
@@ -36,7 +37,7 @@ void FreeCoinsOffer::VideoEnded(engine::ads::ShowResult result) {
   using engine::ads::ShowResult;
   if (result == ShowResult::Finished) inventory::addGold(coins);
   if (!ref_status) return;
-  if (result == ShowResult::Finished) ref_status->text = "You earned " + std::to_string(coins) + " coins!";
-  else if (result == ShowResult::Skipped) ref_status->text = "The video was skipped: no coins this time.";
-  else ref_status->text = "No video is available right now.";
+  if (result == ShowResult::Finished) ref_status->text = engine::Localization::text("key_freeCoinsEarned", std::to_string(coins));
+  else if (result == ShowResult::Skipped) ref_status->text = engine::Localization::text("key_freeCoinsSkipped");
+  else ref_status->text = engine::Localization::text("key_freeCoinsNone");
 }

@@ -9,6 +9,7 @@
 #include "platform/scene/asset_ref_codec.h"
 #include "platform/scene/reflect.h"
 #include "platform/store/prefs.h"
+#include "platform/text/localization.h"
 #include "platform/ui/button.h"
 #include "services/ads_manager.h"
 
@@ -90,7 +91,8 @@ void Level_SelectionUI::setLevelSprite(int level, const engine::SpriteAsset& spr
 void Level_SelectionUI::showRewards(int level) {
   if (Level_Gold_Reward) Level_Gold_Reward->text = std::to_string(levelGoldReward(level));
   if (Level_Cash_Reward && level >= 1 && level <= static_cast<int>(Rewarded_Texts.size()))
-    Level_Cash_Reward->text = Rewarded_Texts[static_cast<std::size_t>(level - 1)].L_Cash_Reward;
+    // The scene names the reward line by its text key.
+    Level_Cash_Reward->text = engine::Localization::text(Rewarded_Texts[static_cast<std::size_t>(level - 1)].L_Cash_Reward);
 }
 
 void Level_SelectionUI::ButtonClicked(int levelNO) { startRoutine("levelClick", levelClick(levelNO)); }

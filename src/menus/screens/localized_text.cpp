@@ -23,7 +23,14 @@ template <> struct FieldCodec<Text_Name> : NamedEnumCodec<Text_Name, static_cast
       "controls", "joysticks", "fixedStick", "stickSize", "deadZone", "touchLook", "stickLook", "invertLook",
       "aimHelp", "autoFire", "aimAssist", "volumes", "musicVolume", "effectsVolume", "voiceVolume", "reducedMotion",
       "accessibility", "colourBlind", "damageArcs", "hitMarkers", "subtitles", "leftHanded", "bindings", "bindMove",
-      "bindLook", "bindFire", "bindGrenade", "bindReload", "bindPause", "bindBack"};
+      "bindLook", "bindFire", "bindGrenade", "bindReload", "bindPause", "bindBack",
+      "loading", "tutorialNext", "tutorialFire", "stickHint", "stages", "stageTip", "chooseStage", "stage1",
+      "stage2", "stage3", "stage4", "stage5", "stage6", "stage7", "miniMap", "on", "off", "stageStore", "owned",
+      "bought", "medicalPacks", "pointsToSpend", "points", "pointsHow", "notEnoughPoints", "moreBattlesWeapon",
+      "moreBattlesPack", "credits", "creditsBody", "quitGame", "packSmall", "packField", "packSurgeon", "score",
+      "newHighScore", "scoreMilestone", "levelMilestone", "mission1", "mission2", "mission3", "mission4", "mission5",
+      "freeCoins", "weaponM4", "weaponShotgun", "weaponSniper", "weaponPistol", "packHandful", "packPouch",
+      "packBag", "packChest", "packCrate", "packVault", "tagline"};
 };
 template <>
 struct FieldCodec<Buttons_Name> : NamedEnumCodec<Buttons_Name, static_cast<std::size_t>(Buttons_Name::Count)> {
@@ -33,7 +40,8 @@ struct FieldCodec<Buttons_Name> : NamedEnumCodec<Buttons_Name, static_cast<std::
       "restart",  "store",     "testBrix",  "next",        "exit",      "missions", "fight",
       "ok",       "cancel",    "watch",     "close",       "signIn",    "achievements", "leaderboard",
       "postScore", "removeAds", "daily",    "openLevel",   "armour",    "buyCoins",  "stages",
-      "controls", "hudLayout"};
+      "controls", "hudLayout",
+      "reload", "skip", "mainMenu", "credits", "getPoints", "developer"};
 };
 }  // namespace engine
 

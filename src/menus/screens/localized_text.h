@@ -17,7 +17,14 @@ enum class Text_Name {
   // the controls and accessibility screen
   controls, joysticks, fixedStick, stickSize, deadZone, touchLook, stickLook, invertLook, aimHelp, autoFire,
   aimAssist, volumes, musicVolume, effectsVolume, voiceVolume, reducedMotion, accessibility, colourBlind, damageArcs, hitMarkers,
-  subtitles, leftHanded, bindings, bindMove, bindLook, bindFire, bindGrenade, bindReload, bindPause, bindBack, Count
+  subtitles, leftHanded, bindings, bindMove, bindLook, bindFire, bindGrenade, bindReload, bindPause, bindBack,
+  // the battle HUD, the stage flow's screens and the menus' names
+  loading, tutorialNext, tutorialFire, stickHint, stages, stageTip, chooseStage, stage1, stage2, stage3, stage4,
+  stage5, stage6, stage7, miniMap, on, off, stageStore, owned, bought, medicalPacks, pointsToSpend, points,
+  pointsHow, notEnoughPoints, moreBattlesWeapon, moreBattlesPack, credits, creditsBody, quitGame, packSmall,
+  packField, packSurgeon, score, newHighScore, scoreMilestone, levelMilestone, mission1, mission2, mission3,
+  mission4, mission5, freeCoins, weaponM4, weaponShotgun, weaponSniper, weaponPistol, packHandful, packPouch,
+  packBag, packChest, packCrate, packVault, tagline, Count
 };
 
 enum class Buttons_Name {
@@ -27,7 +34,9 @@ enum class Buttons_Name {
   exit, missions, fight, ok, cancel, watch, close, signIn, achievements, leaderboard, postScore, removeAds, daily,
   openLevel, armour, buyCoins, stages,
   // the controls and accessibility screen
-  controls, hudLayout, Count
+  controls, hudLayout,
+  // the battle HUD and the stage flow's screens
+  reload, skip, mainMenu, credits, getPoints, developer, Count
 };
 
 class Text_Handler : public engine::Component {

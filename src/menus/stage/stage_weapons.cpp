@@ -10,6 +10,7 @@ ENGINE_REFLECT_RECORD(StageWeapon) {
   r.field("shotInterval", &StageWeapon::shotInterval);
   r.field("magazineSize", &StageWeapon::magazineSize);
   r.field("reloadTime", &StageWeapon::reloadTime);
+  r.field("damage", &StageWeapon::damage);
 }
 
 ENGINE_REFLECT(StageWeapons) {
@@ -23,25 +24,25 @@ void StageWeapons::Start() {
   carried_.clear();
   for (const StageWeapon& weapon : weapons)
     if (weapon.ownedKey.empty() || engine::Prefs::getInt(weapon.ownedKey, 0) > 0) carried_.push_back(weapon);
-  if (carried_.size() < 2) {
-    gameObject().setActive(false);
-    return;
-  }
-  take(0);
+  // The first weapon's settings hold even when there is nothing to switch to.
+  if (!carried_.empty()) take(0, Magazine::Loaded);
+  if (carried_.size() < 2) gameObject().setActive(false);
 }
 
 void StageWeapons::nextWeapon() {
   if (carried_.size() < 2) return;
-  take((current_ + 1) % static_cast<int>(carried_.size()));
+  take((current_ + 1) % static_cast<int>(carried_.size()), Magazine::Reloaded);
 }
 
-void StageWeapons::take(int index) {
+// The battle starts with the first weapon loaded; each one taken up later
+// comes with its own magazine, reloaded.
+void StageWeapons::take(int index, Magazine magazine) {
   current_ = index;
   const StageWeapon& weapon = carried_[static_cast<std::size_t>(index)];
   if (label) label->text = weapon.name;
   if (!launcher) return;
   launcher->shotInterval = weapon.shotInterval;
-  launcher->magazineSize = weapon.magazineSize;
   launcher->reloadTime = weapon.reloadTime;
-  launcher->Reload();  // a new weapon comes with its own magazine
+  launcher->damage = weapon.damage;
+  launcher->changeMagazine(weapon.magazineSize, magazine == Magazine::Loaded);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // StageWeapons: the weapon button of a region battle's HUD. It offers the
 // rifle and the weapons bought in the stage store (their ownership keys
-// above 0); each click moves to the next one, which sets the rifle kit's
-// fire rate, magazine and reload time from the weapon's scene data and
-// reloads. With nothing bought there is nothing to switch to, and the
-// button hides itself.
+// above 0); the battle starts with the first, and each click moves to the
+// next one, which sets the rifle kit's fire rate, magazine, reload time and
+// damage per round from the weapon's scene data and reloads. With nothing
+// bought there is nothing to switch to, and the button hides itself.
 
 #include <string>
 #include <vector>
@@ -21,6 +21,7 @@ class StageWeapon {
   float shotInterval = 0.1f;  // seconds between two shots
   int magazineSize = 20;      // rounds
   float reloadTime = 1;       // seconds
+  float damage = 100;         // health points a round takes from a zombie
 };
 
 class StageWeapons : public engine::Component {
@@ -37,7 +38,8 @@ class StageWeapons : public engine::Component {
   int current() const { return current_; }
 
  private:
-  void take(int index);
+  enum class Magazine { Loaded, Reloaded };
+  void take(int index, Magazine magazine);
 
   std::vector<StageWeapon> carried_;
   int current_ = 0;

@@ -17,7 +17,9 @@
 //       { "path": "",           the player's own object; "Arm/Hand" a descendant
 //         "position": [[0, 0, 0, 0], [1.2, 0, 0, 2]],   [time, x, y, z]
 //         "rotation": [[0, 0, 0, 0], [0.6, 0, 90, 0]],  [time, Euler degrees]
-//         "scale":    [[0, 1, 1, 1]] } ] }
+//         "scale":    [[0, 1, 1, 1]] } ],
+//     "events": [                 optional: named operations the clip calls
+//       { "time": 0.4, "function": "fireAtPlayer" } ] }
 //
 // Every channel is optional (a curve needs at least one), a path has one
 // curve entry, and a path that names no object when the clip is first played
@@ -26,6 +28,13 @@
 // linear (rotations slerped along the shorter arc, so keep neighbouring
 // rotation keys less than 180 degrees apart); before the first key and after
 // the last one the nearest key holds. Unknown members are refused.
+//
+// An event calls its operation (from the components' reflection tables, no
+// argument) on every component of the object whose clip player or animator
+// plays the clip, in the frame the play head passes its time (0..length,
+// in time order): an event at the start fires as the clip starts, a loop
+// fires its events on every pass, and a clip left before an event's time
+// never calls it. A function no component there has is warned about once.
 //
 // --- Animator graphs: assets/animators/<name>.json ----------------------------
 //

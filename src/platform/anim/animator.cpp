@@ -121,6 +121,8 @@ struct Animator::State {
       const double before = r.playback.elapsed();
       r.playback.advance(static_cast<float>(step));
       if (animator.applyRootMotion) r.playback.moveRoot(before, r.playback.elapsed());
+      // Before the transitions, so a parameter an event sets is seen this frame.
+      r.playback.sendPassedEvents(animator.gameObject());
     }
     // A state entered this frame shows its first pose; its clip and its
     // fade start counting from the next frame.

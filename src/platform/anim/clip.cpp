@@ -40,6 +40,11 @@ std::vector<RotationKey> withSlerp(const std::vector<Key<Quat>>& keys) {
   return out;
 }
 
+void requireWithinClip(const char* what, float time, float length, LoadContext& ctx) {
+  if (time < 0 || time > length)
+    ctx.fail(std::string(what) + " time " + std::to_string(time) + " is outside the clip (0.." + std::to_string(length) + ")");
+}
+
 WrapMode readWrap(const json& value, LoadContext& ctx) {
   const std::string s = readString(value, ctx);
   if (s == "once") return WrapMode::Once;
@@ -64,7 +69,7 @@ std::vector<Key<V>> readKeys(const json& value, float length, Convert convert, L
       auto component = ctx.at(static_cast<std::size_t>(c));
       f[c] = readFloat(key[static_cast<std::size_t>(c)], ctx);
     }
-    if (f[0] < 0 || f[0] > length) ctx.fail("key time " + std::to_string(f[0]) + " is outside the clip (0.." + std::to_string(length) + ")");
+    requireWithinClip("key", f[0], length, ctx);
     if (!keys.empty() && f[0] <= keys.back().time) ctx.fail("key times must increase");
     keys.push_back({f[0], convert(Vec3(f[1], f[2], f[3]))});
   }
@@ -93,18 +98,44 @@ ChildCurves readCurves(const json& node, float length, LoadContext& ctx) {
   return curves;
 }
 
-std::vector<ChildCurves> readAllCurves(const json& value, float length, LoadContext& ctx) {
+// The elements of an array, each read at its own path by `readOne`, which
+// gets the elements read before it to check the new one against.
+template <class T, class ReadOne>
+std::vector<T> readElements(const json& value, LoadContext& ctx, ReadOne readOne) {
   requireArray(value, ctx);
-  std::vector<ChildCurves> all;
+  std::vector<T> all;
   all.reserve(value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {
     auto guard = ctx.at(i);
-    ChildCurves curves = readCurves(value[i], length, ctx);
-    for (const auto& earlier : all)
-      if (earlier.path == curves.path) ctx.fail("path \"" + curves.path + "\" has curves twice");
-    all.push_back(std::move(curves));
+    all.push_back(readOne(value[i], all));
   }
   return all;
+}
+
+std::vector<ChildCurves> readAllCurves(const json& value, float length, LoadContext& ctx) {
+  return readElements<ChildCurves>(value, ctx, [&](const json& node, const std::vector<ChildCurves>& earlier) {
+    ChildCurves curves = readCurves(node, length, ctx);
+    for (const auto& e : earlier)
+      if (e.path == curves.path) ctx.fail("path \"" + curves.path + "\" has curves twice");
+    return curves;
+  });
+}
+
+ClipEvent readEvent(const json& node, float length, LoadContext& ctx) {
+  requireObject(node, "an event", ctx);
+  refuseUnknownMembers(node, {"time", "function"}, ctx);
+  ClipEvent event{readMember(node, "time", readFloat, ctx), readMember(node, "function", readNonEmptyString, ctx)};
+  auto guard = ctx.at("time");
+  requireWithinClip("event", event.time, length, ctx);
+  return event;
+}
+
+std::vector<ClipEvent> readEvents(const json& value, float length, LoadContext& ctx) {
+  return readElements<ClipEvent>(value, ctx, [&](const json& node, const std::vector<ClipEvent>& earlier) {
+    ClipEvent event = readEvent(node, length, ctx);
+    if (!earlier.empty() && event.time < earlier.back().time) ctx.fail("event times must not decrease");
+    return event;
+  });
 }
 
 }  // namespace
@@ -130,7 +161,7 @@ Quat sample(const std::vector<RotationKey>& keys, float time) {
 
 AnimationClip parseClip(std::string name, const json& doc, LoadContext& ctx) {
   requireObject(doc, "a clip", ctx);
-  refuseUnknownMembers(doc, {"length", "wrap", "curves"}, ctx);
+  refuseUnknownMembers(doc, {"length", "wrap", "curves", "events"}, ctx);
   AnimationClip clip;
   clip.name = std::move(name);
   clip.length = readMember(doc, "length", readFloat, ctx);
@@ -141,6 +172,8 @@ AnimationClip parseClip(std::string name, const json& doc, LoadContext& ctx) {
   clip.wrap = readOptional(doc, "wrap", WrapMode::Once, readWrap, ctx);
   const float length = clip.length;
   clip.curves = readMember(doc, "curves", [length](const json& v, LoadContext& c) { return readAllCurves(v, length, c); }, ctx);
+  clip.events = readOptional(doc, "events", std::vector<ClipEvent>{},
+                             [length](const json& v, LoadContext& c) { return readEvents(v, length, c); }, ctx);
   return clip;
 }
 

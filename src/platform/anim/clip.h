@@ -41,11 +41,19 @@ struct ChildCurves {
   std::vector<Key<Vec3>> scale;
 };
 
+// A named operation the clip calls on the components of the object that
+// plays it, when its play head passes `time`.
+struct ClipEvent {
+  float time;            // seconds from the start of the clip, 0..length
+  std::string function;  // the operation's name in the components' tables
+};
+
 struct AnimationClip {
   std::string name;
   float length = 1;  // seconds, > 0
   WrapMode wrap = WrapMode::Once;
   std::vector<ChildCurves> curves;
+  std::vector<ClipEvent> events;  // by time, earliest first
 };
 
 // The value at `time` (seconds, clamped to the keys); `keys` is not empty.

@@ -111,6 +111,8 @@ void ClipPlayer::Update() {
   // A once clip ends on its last pose, even in the middle of a fade.
   slot.playback.apply(ended ? 1.0f : weight, ClipPlayback::Root::Absolute);
   if (ended) stop();
+  // Last: an event may start another clip on this player.
+  slot.playback.sendPassedEvents(gameObject());
 }
 
 bool ClipPlayer::play(std::string_view clip) {

@@ -10,8 +10,22 @@ namespace engine {
 namespace {
 
 // A frame that spans more loops than this (a tiny clip at a huge speed) only
-// moves the root by this many.
+// moves the root, and calls the events, this many times over.
 constexpr int kMaxRootLoopsPerFrame = 16;
+
+// Calls one event on the receiver's components; a clip naming an operation
+// none of them has is told once, not every pass.
+void callEvent(const GameObject& receiver, const AnimationClip& clip, const ClipEvent& event) {
+  const auto& components = receiver.components();
+  const bool received = std::any_of(components.begin(), components.end(),
+                                    [&](const auto& c) { return c->type().findOperation(event.function) != nullptr; });
+  if (!received) {
+    log::warningOnce("anim-event:" + clip.name + ":" + event.function, "clip \"", clip.name, "\" calls \"",
+                     event.function, "\", which no component of \"", receiver.name(), "\" has");
+    return;
+  }
+  receiver.sendMessage(event.function, {}, SendOptions::DontRequireReceiver);
+}
 
 template <class Keys, class V> V sampleOr(const Keys& keys, float time, const V& fallback) {
   return keys.empty() ? fallback : sample(keys, time);
@@ -45,12 +59,42 @@ void ClipPlayback::rewind(WrapMode wrap, float speed) {
   wrap_ = wrap;
   elapsed_ = speed < 0 ? clip_->length : 0;
   lastStep_ = 0;
+  stepFrom_ = elapsed_;
+  atStart_ = true;
 }
 
 void ClipPlayback::advance(float clipSeconds) {
+  stepFrom_ = elapsed_;
+  stepFromStart_ = atStart_;
+  atStart_ = false;
   elapsed_ += clipSeconds;
   lastStep_ = clipSeconds;
   if (wrap_ != WrapMode::Loop) elapsed_ = std::clamp(elapsed_, 0.0, static_cast<double>(clip_->length));
+}
+
+void ClipPlayback::sendPassedEvents(const GameObject& receiver) const {
+  if (!clip_ || clip_->events.empty()) return;
+  const bool forward = elapsed_ >= stepFrom_;
+  const double from = stepFrom_, to = elapsed_;
+  auto passed = [&](double at) {
+    if (at == from) return stepFromStart_;
+    return forward ? at > from && at <= to : at < from && at >= to;
+  };
+  const double length = clip_->length;
+  // Only a loop passes its events more than once; every pass is a copy of the clip at k x length.
+  int firstPass = 0, lastPass = 0;
+  if (wrap_ == WrapMode::Loop) {
+    firstPass = static_cast<int>(std::floor(std::min(from, to) / length));
+    lastPass = std::min(static_cast<int>(std::floor(std::max(from, to) / length)), firstPass + kMaxRootLoopsPerFrame);
+  }
+  const auto& events = clip_->events;
+  for (int step = 0; step <= lastPass - firstPass; ++step) {
+    const int pass = forward ? firstPass + step : lastPass - step;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const ClipEvent& event = events[forward ? i : events.size() - 1 - i];
+      if (passed(pass * length + event.time)) callEvent(receiver, *clip_, event);
+    }
+  }
 }
 
 bool ClipPlayback::reachedEnd() const {

@@ -49,6 +49,11 @@ class ClipPlayback {
   void rewind(WrapMode wrap, float speed);
   // Moves the play head by `clipSeconds` (speed applied; negative: backwards).
   void advance(float clipSeconds);
+  // Calls the clip's events that the last advance() passed on the
+  // components of `receiver`, in the order the play head met them; an event
+  // at the very point a play starts from fires on its first advance, and a
+  // loop fires its events on every pass.
+  void sendPassedEvents(const GameObject& receiver) const;
   // Clip seconds played since rewind, signed and not wrapped (a loop keeps
   // counting); once and clamp clips stop at 0 and at the length.
   double elapsed() const { return elapsed_; }
@@ -91,6 +96,9 @@ class ClipPlayback {
   WrapMode wrap_ = WrapMode::Once;
   double elapsed_ = 0;
   float lastStep_ = 0;
+  double stepFrom_ = 0;         // elapsed before the last advance
+  bool atStart_ = false;        // rewound, not advanced since
+  bool stepFromStart_ = false;  // the last advance was the first since rewind
 };
 
 }  // namespace engine

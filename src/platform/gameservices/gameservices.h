@@ -22,7 +22,7 @@ namespace engine::gameservices {
 
 struct AchievementInfo {
   std::string id;           // the provider's identifier
-  std::string title;        // shown on the achievements screen
+  std::string title;        // text keys of what the achievements screen shows
   std::string description;
 };
 

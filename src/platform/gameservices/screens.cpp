@@ -8,6 +8,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/world.h"
+#include "platform/text/localization.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -65,7 +66,7 @@ GameObject& screen(const std::string& title) {
   auto& caption = child(close, "Label", {0, 0}, {0, 0}, {0, 0});
   caption.getComponent<ui::RectTransform>()->stretch();
   auto& closeText = caption.addComponent<ui::Text>();
-  closeText.text = "Close";
+  closeText.text = Localization::text("key_close");
   closeText.fontSize = 30;
   closeText.alignment = ui::TextAlign::MiddleCenter;
   return panel;
@@ -76,27 +77,31 @@ GameObject& screen(const std::string& title) {
 void showAchievementsScreen() {
   Provider* provider = Provider::current();
   if (!provider || !World::current()) return;
-  GameObject& panel = screen("Achievements");
+  GameObject& panel = screen(Localization::text("key_achievements"));
   float y = 90;
+  // An achievement's title and description are text keys of the settings.
   for (const AchievementInfo& a : provider->settings().achievements) {
     const bool earned = provider->progressOf(a.id) >= 100;
-    label(panel, a.id, a.title + ": " + a.description + (earned ? "   Earned" : "   Locked"), y, 24,
-          earned ? Color{1, 0.85f, 0.3f, 1} : Color{0.65f, 0.65f, 0.65f, 1});
+    label(panel, a.id,
+          Localization::text(a.title) + ": " + Localization::text(a.description) + "   " +
+              Localization::text(earned ? "key_earned" : "key_locked"),
+          y, 24, earned ? Color{1, 0.85f, 0.3f, 1} : Color{0.65f, 0.65f, 0.65f, 1});
     y += kRowHeight;
   }
-  if (!provider->isSignedIn()) label(panel, "SignedOut", "Not signed in", y, 24, {1, 0.6f, 0.5f, 1});
+  if (!provider->isSignedIn())
+    label(panel, "SignedOut", Localization::text("key_notSignedIn"), y, 24, {1, 0.6f, 0.5f, 1});
 }
 
 void showLeaderboardScreen(const std::string& leaderboardId) {
   Provider* provider = Provider::current();
   if (!provider || !World::current()) return;
-  GameObject& panel = screen("Best Scores");
+  GameObject& panel = screen(Localization::text("key_bestScores"));
   const std::vector<long long> scores = provider->topScores(leaderboardId, 6);
   float y = 90;
   for (std::size_t i = 0; i < scores.size(); ++i, y += kRowHeight)
     label(panel, "Score" + std::to_string(i + 1), std::to_string(i + 1) + ".   " + std::to_string(scores[i]), y, 28,
           {1, 1, 1, 1});
-  if (scores.empty()) label(panel, "NoScores", "No scores yet", y, 28, {0.7f, 0.7f, 0.7f, 1});
+  if (scores.empty()) label(panel, "NoScores", Localization::text("key_noScores"), y, 28, {0.7f, 0.7f, 0.7f, 1});
 }
 
 }  // namespace engine::gameservices

@@ -119,4 +119,12 @@ std::string Localization::text(std::string_view key) {
   return std::string(key);
 }
 
+std::string Localization::text(std::string_view key, std::string_view value) {
+  constexpr std::string_view kSlot = "{0}";
+  std::string out = text(key);
+  for (auto at = out.find(kSlot); at != std::string::npos; at = out.find(kSlot, at + value.size()))
+    out.replace(at, kSlot.size(), value);
+  return out;
+}
+
 }  // namespace engine

@@ -50,6 +50,9 @@ class Localization {
 
   // The text of `key` in the current language (see the fallback above).
   static std::string text(std::string_view key);
+  // The same text with each "{0}" in it replaced by `value` (a count, say),
+  // so each language puts the number where its grammar wants it.
+  static std::string text(std::string_view key, std::string_view value);
 };
 
 }  // namespace engine

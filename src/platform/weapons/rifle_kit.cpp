@@ -13,6 +13,7 @@ ENGINE_REFLECT(RifleLauncher) {
   r.field("shotInterval", &RifleLauncher::shotInterval);
   r.field("magazineSize", &RifleLauncher::magazineSize);
   r.field("reloadTime", &RifleLauncher::reloadTime);
+  r.field("damage", &RifleLauncher::damage);
   r.field("round", &RifleLauncher::round);
   r.field("shellCasing", &RifleLauncher::shellCasing);
   r.field("muzzle", &RifleLauncher::muzzle);
@@ -28,7 +29,10 @@ ENGINE_REFLECT(RifleLauncher) {
 
 ENGINE_REFLECT(RifleInput) { r.field("launcher", &RifleInput::launcher); }
 
-ENGINE_REFLECT(RifleAmmunition) { r.field("hitEffect", &RifleAmmunition::hitEffect); }
+ENGINE_REFLECT(RifleAmmunition) {
+  r.field("hitEffect", &RifleAmmunition::hitEffect);
+  r.field("damage", &RifleAmmunition::damage);
+}
 
 void RifleLauncher::Awake() { roundsLeft_ = magazineSize; }
 
@@ -61,8 +65,16 @@ void RifleLauncher::Reload() {
   play(reloadSound);
 }
 
+void RifleLauncher::changeMagazine(int size, bool loaded) {
+  magazineSize = size;
+  roundsLeft_ = loaded ? size : 0;
+  reloadDoneAt_ = -1;
+  Reload();
+}
+
 void RifleLauncher::launchRound() {
-  fireFrom(round, muzzle, transform());
+  GameObject* shot = fireFrom(round, muzzle, transform());
+  if (auto* ammunition = shot ? shot->getComponent<RifleAmmunition>() : nullptr) ammunition->damage = damage;
   if (ejector) spawnAt(shellCasing, ejector->transform().position(), ejector->transform().right());
 }
 

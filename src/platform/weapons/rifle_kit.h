@@ -5,7 +5,8 @@
 //
 // Hooks for the game: derive from RifleInput to decide when the rifle may
 // fire (it calls launcher->Fire()), and from RifleAmmunition to decide what
-// a round does to the object it touched (DamageTarget).
+// a round does to the object it touched (DamageTarget) with the round's
+// `damage`.
 
 #include <string>
 
@@ -21,12 +22,13 @@ namespace engine {
 // Fires one round per shot from the muzzle, at most every `shotInterval`,
 // while the magazine has rounds; reloading takes `reloadTime` and refills
 // it. All times in seconds of game time, so a paused game neither fires
-// nor reloads.
+// nor reloads. Each round it fires carries the launcher's `damage`.
 class RifleLauncher : public Component {
   ENGINE_COMPONENT(RifleLauncher, Component)
   float shotInterval = 0.1f;  // seconds between two shots
   int magazineSize = 20;      // rounds
   float reloadTime = 1;       // seconds
+  float damage = 100;         // health points a round takes from what it hits
   TemplateRef round;          // copied at the muzzle for each shot
   TemplateRef shellCasing;    // optional: ejected at `ejector` for each shot
   Ref<GameObject> muzzle;     // where rounds start and which way they fly; the launcher's object when unset
@@ -45,6 +47,10 @@ class RifleLauncher : public Component {
   // Starts a reload ("Reload" trigger, reload sound) unless one runs or the
   // magazine is full.
   void Reload();
+  // A change of weapon: magazines of `size` rounds from now on, and the
+  // rounds of the last one go with them. A loaded weapon is full at once;
+  // otherwise a reload starts (one under way starts over).
+  void changeMagazine(int size, bool loaded);
 
   int roundsLeft() const { return roundsLeft_; }
   bool reloading() const { return reloadDoneAt_ >= 0; }
@@ -77,6 +83,7 @@ class RifleInput : public Component {
 class RifleAmmunition : public Projectile {
   ENGINE_COMPONENT(RifleAmmunition, Projectile)
   TemplateRef hitEffect;  // made at the contact point, facing out of the surface
+  float damage = 100;     // health points; the launcher that fires the round sets it
 
   // What the round does to what it touched; the kit's own does nothing.
   virtual void DamageTarget(GameObject& target) {}

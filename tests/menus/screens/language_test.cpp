@@ -3,7 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "core/game_controller.h"
+#include "core/game_services_config.h"
 #include "core/keys.h"
 #include "core/language_codes.h"
 #include "menus/screens/language_handler.h"
@@ -19,7 +27,6 @@ namespace {
 
 class LanguageTest : public GameTest {
  protected:
-  ~LanguageTest() override { engine::Localization::setLanguage("en"); }
   void open() {
     ASSERT_EQ(world.loadSceneNow("Main_MenuS"), std::nullopt);
     frame();
@@ -31,6 +38,46 @@ class LanguageTest : public GameTest {
     return *Game_Controller::Instance().ref_Language_Handler->dropdown;
   }
 };
+
+// Every key a label or button can name, and those the screens read themselves.
+std::vector<std::string> keysTheGameShows() {
+  std::vector<std::string> keys;
+  for (int i = 0; i < static_cast<int>(Text_Name::Count); ++i) keys.push_back(Text_Handler::keyOf(Text_Name(i)));
+  for (int i = 0; i < static_cast<int>(Buttons_Name::Count); ++i) keys.push_back(Buttons_Handler::keyOf(Buttons_Name(i)));
+  for (const char* direct : {"key_opensLevel", "key_opensMission", "key_freeCoinsOffer", "key_freeCoinsEarned",
+                             "key_freeCoinsSkipped", "key_freeCoinsNone", "key_enemisCount", "key_remainingT", "key_sorry",
+                             "key_earned", "key_locked", "key_notSignedIn", "key_bestScores", "key_noScores"})
+    keys.emplace_back(direct);
+  for (const auto& achievement : game_config::gameServices().provider.achievements) {
+    keys.push_back(achievement.title);
+    keys.push_back(achievement.description);
+  }
+  return keys;
+}
+
+nlohmann::json shippedTable(const std::string& code) {
+  std::ifstream in(std::filesystem::path(GRIMFIELD_ASSETS_DIR) / "text" / (code + ".json"));
+  return nlohmann::json::parse(in);
+}
+
+TEST(ShippedTexts, EveryKeyTheGameShowsHasWordsInAllFourLanguagesAndNoTableLacksAnEnglishKey) {
+  const nlohmann::json english = shippedTable("en");
+  for (const char* code : kLanguageCodes) {
+    SCOPED_TRACE(code);
+    const nlohmann::json table = shippedTable(code);
+    for (const std::string& key : keysTheGameShows()) {
+      ASSERT_TRUE(table.contains(key)) << key;
+      EXPECT_FALSE(table[key].get<std::string>().empty()) << key;
+    }
+    for (const auto& [key, text] : english.items()) EXPECT_TRUE(table.contains(key)) << key;
+    // A slot the English text has for a number is where the others put it too.
+    for (const auto& [key, text] : english.items()) {
+      if (text.get<std::string>().find("{0}") != std::string::npos) {
+        EXPECT_NE(table[key].get<std::string>().find("{0}"), std::string::npos) << key;
+      }
+    }
+  }
+}
 
 TEST_F(LanguageTest, EachIndexHasItsCodeAndAnyOtherReadsAsEnglish) {
   struct Case {
@@ -56,6 +103,28 @@ TEST_F(LanguageTest, ChoosingALanguageRewritesTheMenuAtOnceAndIsKeptForTheNextSt
   EXPECT_EQ(engine::Localization::currentLanguage(), "zh-CN") << "the stored choice applies as the menu opens";
   EXPECT_EQ(dropdown().value(), 1);
   EXPECT_EQ(caption("Canvas/Screens/MainMenu/Missions"), "任务");
+}
+
+// Words the menus write themselves, and names of the scene, follow the
+// choice too, also on screens not shown when it was made.
+TEST_F(LanguageTest, TheMenusOwnWordsFollowTheChosenLanguage) {
+  open();
+  dropdown().setValue(3);
+  struct Case {
+    const char* label;
+    const char* japanese;
+  } cases[] = {
+      {"Canvas/Screens/MissionSelection/Mission4Label", "ミッション4"},
+      {"Canvas/Screens/Store/Weapons/Item2/Name", "狙撃銃"},
+      {"Canvas/Screens/CoinPacks/Pack5/Name", "金庫"},
+      {"Canvas/FreeCoinsDialog/Panel/Status", "短い動画を見て50コインをもらおう。"},
+      {"Canvas/LoadingScreen/Title", "読み込み中..."},
+  };
+  for (const Case& c : cases) {
+    engine::GameObject* label = shownAlongThePath(c.label);
+    ASSERT_TRUE(label) << c.label;
+    EXPECT_EQ(label->getComponent<engine::ui::Text>()->text, c.japanese) << c.label;
+  }
 }
 
 TEST_F(LanguageTest, AStoredIndexOutsideTheTableGivesEnglishAndStaysStored) {

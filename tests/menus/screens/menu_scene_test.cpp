@@ -216,7 +216,7 @@ TEST_F(MenuSceneTest, WonLevelsOpenTheirNextAndEachLevelShowsItsRewards) {
     int level;
     const char* gold;
     const char* cash;
-  } cases[] = {{2, "51", "Opens level 3"}, {4, "63", "Opens level 5"}};
+  } cases[] = {{2, "51", "Opens the next level"}, {4, "63", "Opens the next level"}};
   for (const Case& c : cases) {
     press(kLevels + "Level" + std::to_string(c.level));
     EXPECT_EQ(Game_Controller::Instance().selected_Level, c.level);

@@ -8,7 +8,11 @@
 #include "menus/stage/panel_tweens.h"
 #include "stage_fixture.h"
 #include "platform/audio/audio.h"
+#include "platform/text/localization.h"
+#include "platform/ui/widgets.h"
+#include "platform/device/screen.h"
 #include "platform/ui/tween.h"
+#include "platform/ui/ui_system.h"
 
 namespace {
 
@@ -177,6 +181,51 @@ TEST_F(MenuTest, TheCameraRigSlidesToTheCreditsAndBackWithATweenMadeForTheSlide)
   engine::Time::setTimeScale(1);
   run(1.2);  // it is removed a second of game time after it began
   EXPECT_EQ(tweens(), sceneTweens);
+}
+
+// The stage flow's screens have no language menu: they speak the one chosen
+// in the menus, on every panel (shown or not yet) and in the region's HUD.
+TEST_F(MenuTest, TheStageFlowsScreensSpeakTheChosenLanguage) {
+  engine::Localization::setLanguage("nl");
+  struct Case {
+    const char* scene;
+    const char* label;
+    const char* dutch;
+  } cases[] = {
+      {"Menu", "Canvas/Panels/Main/Menu/PlayButton/Play/Label", "Spelen"},
+      {"Menu", "Canvas/Panels/Main/Menu/PlayButton/Tip/Text", "Win een level om het volgende te openen."},
+      {"Menu", "Canvas/Panels/Main/LevelsPanel/LevelsScrollView/Strip/4/Caption", "Fase 4: Kerkhof"},
+      {"Menu", "Canvas/Panels/Main/SettingsPanel/MapOffButton/Label", "Uit"},
+      {"Menu", "Canvas/Panels/Main/PopUp/Panel/Title", "Niet genoeg punten"},
+      {"Menu", "Canvas/QuitPanel/Panel/Yes/Label", "Ja"},
+      {"Loading", "Canvas/Title", "Laden..."},
+      {"GameOver", "Canvas/Results/MissionFailed", "Level mislukt"},
+      {"GameOver", "Canvas/Results/MainMenu/Label", "Hoofdmenu"},
+      {"GamePlayRegion01", "Canvas/PauseDialog/Panel/Main Menu/Label", "Hoofdmenu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_FALSE(world.loadSceneNow(c.scene).has_value());
+    engine::GameObject* label = shownAlongThePath(c.label);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getComponent<engine::ui::Text>()->text, c.dutch);
+  }
+}
+
+// The stores' lists wait off screen beside the main menu; the credits sit
+// on the rig to its right, where no piece of the main menu may show.
+TEST_F(MenuTest, OnTheCreditsSlideNoPieceOfTheMainMenusPanelsIsOnScreen) {
+  load("Menu");
+  click("Menu/PlayButton/Credits");
+  run(1.2);
+  const engine::ui::Rect screen{0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+  const engine::GameObject* main = object("Canvas/Panels/Main");
+  for (const engine::ui::Placed& placed : world.service<engine::ui::UiSystem>().layout()) {
+    if (!placed.object->transform().isChildOf(main->transform())) continue;
+    const engine::ui::Rect& r = placed.rect;
+    const bool overlaps = r.x < screen.width && r.x + r.width > 0 && r.y < screen.height && r.y + r.height > 0;
+    EXPECT_FALSE(overlaps) << placed.object->name() << " at " << r.x << ", " << r.y;
+  }
 }
 
 }  // namespace

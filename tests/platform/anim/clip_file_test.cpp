@@ -41,7 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadClipCase{"bad_clip_no_channel", "/curves/0: ", "needs \"position\", \"rotation\" or \"scale\""},
                     BadClipCase{"bad_clip_twice", "/curves/1: ", "\"Arm\" has curves twice"},
                     BadClipCase{"bad_clip_key_text", "/curves/0/scale/0/2: ", "expected a number, got"},
-                    BadClipCase{"bad_clip_member", "/curves/0/positon: ", "unknown member"}),
+                    BadClipCase{"bad_clip_member", "/curves/0/positon: ", "unknown member"},
+                    BadClipCase{"bad_clip_event_time", "/events/0/time: ", "outside the clip"},
+                    BadClipCase{"bad_clip_event_order", "/events/1: ", "must not decrease"},
+                    BadClipCase{"bad_clip_event_function", "/events/0/function: ", "non-empty string"}),
     [](const auto& info) { return std::string(info.param.clip); });
 
 }  // namespace

@@ -121,6 +121,22 @@ TEST_F(FixtureTables, KeyMissingInTheCurrentLanguageFallsBackToEnglish) {
   EXPECT_EQ(log::captured(), "");
 }
 
+TEST_F(FixtureTables, ANumberGoesIntoEverySlotOfItsLanguagesText) {
+  struct Case {
+    std::string_view code;
+    std::string_view value;
+    std::string_view shown;
+  } cases[] = {{"en", "3", "3 of 3 zombies down"},
+               {"ja", "12", "ゾンビ12体を倒した"},
+               {"nl", "5", "5 of 5 zombies down"},      // no Dutch text: the English one, filled in
+               {"en", "{0}", "{0} of {0} zombies down"}};  // a value is put in once, never read again as a slot
+  for (const Case& c : cases) {
+    Localization::setLanguage(c.code);
+    EXPECT_EQ(Localization::text("key_count", c.value), c.shown) << c.code;
+  }
+  EXPECT_EQ(Localization::text("key_play", "7"), "Play") << "a text without a slot stays as it is";
+}
+
 TEST_F(FixtureTables, KeyMissingEverywhereReturnsItselfAndWarnsOnce) {
   Localization::setLanguage("ja");
   EXPECT_EQ(Localization::text("key_neverWritten"), "key_neverWritten");

@@ -68,17 +68,19 @@ TEST_F(RifleKit, AShotIsAllowedAtMostEveryTenthOfASecond) {
   EXPECT_EQ(rounds(), 2);
 }
 
-TEST_F(RifleKit, EachShotMakesOneRoundAtTheMuzzleAndOneCasingAndSetsFire) {
+TEST_F(RifleKit, EachShotMakesOneRoundAtTheMuzzleWithTheLaunchersDamageAndOneCasingAndSetsFire) {
   engine::GameObject& muzzle = make("Muzzle");
   muzzle.transform().setPosition({1, 2, 3});
   muzzle.transform().setEulerAngles({0, 90, 0});
   launcher->muzzle = engine::Ref<engine::GameObject>(muzzle);
   launcher->ejector = engine::Ref<engine::GameObject>(make("Ejector"));
   launcher->shellCasing = makeTemplate("Casing");
+  launcher->damage = 35;
   launcher->Fire();
   EXPECT_EQ(countNamed("Casing(Clone)"), 1);
   engine::GameObject* round = engine::GameObject::find("Round(Clone)");
   ASSERT_NE(round, nullptr);
+  EXPECT_FLOAT_EQ(round->getComponent<engine::RifleAmmunition>()->damage, 35);
   EXPECT_NEAR(glm::distance(round->transform().position(), Vec3(1, 2, 3)), 0, 1e-4f);
   EXPECT_NEAR(round->transform().forward().x, 1, 1e-4f) << "it flies the muzzle's way";
   EXPECT_EQ(played("sounds/weapons/rifle_shot_1.wav"), 1);
@@ -122,6 +124,26 @@ TEST_F(RifleKit, TheGamepadWestButtonReloadsAndAFullMagazineIsNotReloaded) {
   input().setButton(engine::input::Button::West, true);
   frame();
   EXPECT_TRUE(launcher->reloading());
+}
+
+// A weapon change never keeps the last weapon's rounds: a smaller magazine
+// with 20 rounds in it was the fault.
+TEST_F(RifleKit, AChangedMagazineHoldsOnlyItsOwnRoundsLoadedAtOnceOrAfterAReload) {
+  struct Case {
+    int size;
+    bool loaded;
+    int roundsAtOnce;
+  } cases[] = {{8, true, 8}, {8, false, 0}, {30, true, 30}, {30, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << (c.loaded ? " loaded" : " reloaded"));
+    pull(3);
+    launcher->changeMagazine(c.size, c.loaded);
+    EXPECT_EQ(launcher->roundsLeft(), c.roundsAtOnce);
+    EXPECT_EQ(launcher->reloading(), !c.loaded);
+    for (int i = 0; i < 9; ++i) frame(0.125);  // past the reload time of 1 s
+    EXPECT_EQ(launcher->roundsLeft(), c.size);
+    launcher->changeMagazine(20, true);
+  }
 }
 
 class Rounds : public test::WeaponsTest {
