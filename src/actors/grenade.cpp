@@ -66,6 +66,7 @@ engine::GameObject* throwGrenade(const engine::TemplateRef& grenade, const engin
   // Upright: its burst's smoke rises whichever way the thrower looked.
   engine::GameObject& live = world->instantiate(*grenade, from.position() + from.forward() * reach, engine::Quat(1, 0, 0, 0));
   if (auto* flight = live.getComponent<Grenade>()) flight->launch(aim * speed);
+  ++world->service<BattleTally>().grenadesThrown;
   return &live;
 }
 

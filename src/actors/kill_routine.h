@@ -44,6 +44,7 @@ void closeStruckPart(engine::GameObject& target);
 // part's box: false, no kill.
 bool killThroughHit(engine::GameObject& target, KillWeapon weapon);
 
+// Both raise the HUD's hit marker for a zombie or gunman struck.
 // `target` (a part of a gunman or its root) was hit by the player's centre
 // shot or a rifle round: the part's box collider (the root's when the part
 // has none) is disabled, the gunman goes down with its death voice. No
@@ -60,6 +61,7 @@ class BattleTally : public engine::WorldService {
   explicit BattleTally(engine::World&) {}
   int gunmenDown = 0;
   int peopleHealed = 0;
+  int grenadesThrown = 0;
 };
 
 // The voice after a kill, on the hub's sound controller when there is one.

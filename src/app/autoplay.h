@@ -21,6 +21,7 @@
 #include <string>
 
 #include "actors/enemy_markers.h"
+#include "app/battle_summary.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/scene/component.h"
@@ -45,16 +46,14 @@ class AutoPlayer : public engine::Component {
   void Update() override;
 
   // The line written at the end of a battle; empty before.
-  const std::string& summary() const { return summary_; }
+  const std::string& summary() const { return summary_.line(); }
   // The battle that summary() is about (null before the first).
   GameController* battle() const { return battle_.get(); }
 
  private:
   void skipTutorial();
   void aimAndFire();
-  bool battleOver(const GameController& battle);
-  std::string killsByWeapon() const;
-  std::string battleFigures() const;
+  bool battleOver();
   std::optional<NeededZombie> nearestZombie(const engine::Vec3& from) const;
   void walkToward(const NeededZombie& zombie);
   bool healNearby(const engine::Vec3& eye);
@@ -67,24 +66,19 @@ class AutoPlayer : public engine::Component {
   void sidestep(bool allowed);  // false: both keys up
   void fireAt(engine::GameObject& zombie, const engine::Vec3& eye);
   void tapButton(const char* name);
-  bool crosshairRed() const;
+  bool crosshairOnEnemy() const;
   void throwGrenadeAt(engine::GameObject& zombie, const engine::Vec3& eye);
-  int grenadesThrown() const;
   std::optional<NeededZombie> grenadeFocus() const;
   void fireRifle();
   void reloadWhenEmpty();
 
-  static constexpr double kResultDialogWait = 10;  // real seconds after the end
-  static constexpr int kGroupForGrenade = 3;       // zombies, the aimed one with them
-  static constexpr double kWatchGrenadeFor = 3;    // seconds of game time after a throw
+  static constexpr int kGroupForGrenade = 3;     // zombies, the aimed one with them
+  static constexpr double kWatchGrenadeFor = 3;  // seconds of game time after a throw
 
   void startNextBattle();
 
   engine::Ref<GameController> battle_;  // the battle being played
-  std::array<int, 3> killsBefore_{};    // the world's kill tally when it began, by weapon
-  int gunmenBefore_ = 0, healedBefore_ = 0;  // the world's battle tally when it began
-  std::string summary_;
-  double endedAt_ = -1;  // real time the battle ended
+  BattleSummary summary_;
   bool skipped_ = false;
   double lastShot_ = -1e9;
   double lastGrenade_ = -1e9;

@@ -20,7 +20,9 @@
 #include "actors/stick_options.h"
 #include "actors/weapon_hooks.h"
 #include "app/autoplay.h"
+#include "app/battle_summary.h"
 #include "app/menu_autoplay.h"
+#include "app/replay_player.h"
 #include "app/stage_autoplay.h"
 #include "app/loop_monitor.h"
 #include "app/unsaved_progress_banner.h"
@@ -30,6 +32,10 @@
 #include "battle/ammo_counter.h"
 #include "battle/auto_pause.h"
 #include "battle/battle_controller.h"
+#include "battle/battle_hud_layout.h"
+#include "battle/damage_arcs.h"
+#include "battle/hit_markers.h"
+#include "battle/subtitles.h"
 #include "battle/game_play_canvas_panel.h"
 #include "battle/game_play_ui.h"
 #include "battle/helping_hand.h"
@@ -53,6 +59,7 @@
 #include "menus/screens/daily_reward.h"
 #include "menus/screens/exit_screen.h"
 #include "menus/screens/free_coins_offer.h"
+#include "menus/screens/hud_layout_editor.h"
 #include "menus/screens/in_app_purchases.h"
 #include "menus/screens/language_handler.h"
 #include "menus/screens/localized_text.h"
@@ -188,6 +195,10 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<ScreenFader>();
   registry.add<ScreenFadeControl>();
   registry.add<ShownInLevels>();
+  registry.add<BattleHudLayout>();
+  registry.add<DamageArcs>();
+  registry.add<HitMarkers>();
+  registry.add<Subtitles>();
   // actors
   registry.add<EnemyController>();
   registry.add<EnemyController1>();
@@ -247,6 +258,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<Weapons_Screen>();
   registry.add<FreeCoinsOffer>();
   registry.add<StageMenuLink>();
+  registry.add<HudLayoutEditor>();
   // stage menus
   registry.add<MenuController>();
   registry.add<Loading>();
@@ -286,6 +298,8 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<AutoPlayer>();
   registry.add<MenuAutoPlayer>();
   registry.add<StageAutoPlayer>();
+  registry.add<BattleSummaryLog>();
+  registry.add<ReplayBot>();
   registry.add<UnsavedProgressBanner>();
 }
 

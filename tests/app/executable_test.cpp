@@ -23,35 +23,9 @@
 #include <sqlite3.h>
 
 #include "platform/render/image_file.h"
+#include "support/run_executable.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
-
-RunResult runGrimfield(const std::string& args, const std::string& environment = "") {
-  RunResult run;
-  const std::string command = environment + std::string(GRIMFIELD_EXE) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
-
-fs::path freshDir(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("grimfield-exe-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  return dir;
-}
-
-}  // namespace
 
 TEST(Executable, HeadlessRunForFiveSecondsExitsCleanlyAndKeepsItsDataInTheDataDir) {
   const fs::path dir = freshDir("headless");
@@ -90,6 +64,9 @@ TEST(Executable, BadCommandLinesAreRefusedWithStatusTwo) {
       {"--seconds nan", "--seconds needs a number of seconds above 0"},
       {"--seconds -1", "--seconds needs a number of seconds above 0"},
       {"--headless=yes", "unknown option"},
+      {"--replay", "--replay needs a value"},
+      {"--replay a.replay --seed 3", "--replay plays the battle as it was recorded: leave out --seed"},
+      {"--scene=GamePlay --replay a.replay", "leave out --scene"},
   };
   for (const Case& c : cases) {
     const RunResult run = runGrimfield(c.args);
@@ -102,7 +79,7 @@ TEST(Executable, HelpListsEveryFlag) {
   const RunResult run = runGrimfield("--help");
   EXPECT_EQ(run.status, 0);
   for (const char* flag : {"--headless", "--scene", "--seed", "--data-dir", "--frames", "--seconds", "--dev", "--help",
-                           "--size", "--fullscreen", "--no-vsync", "--screenshot", "--out"})
+                           "--size", "--fullscreen", "--no-vsync", "--screenshot", "--out", "--replay"})
     EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 
@@ -157,6 +134,37 @@ TEST(Executable, AutoplayWinsALevelOneBattleAndTheIdleBotLosesIt) {
     EXPECT_NE(logged.str().find(std::string("battle over: ") + c.summary), std::string::npos) << "the summary in the log file";
     fs::remove_all(dir);
   }
+}
+
+// The store of a first run, with these flags turned on as the Controls screen would.
+static void storeFlags(const fs::path& db, std::initializer_list<const char*> flags) {
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+  for (const char* flag : flags) {
+    const std::string sql = std::string("INSERT OR REPLACE INTO prefs VALUES ('") + flag + "', 0, 1)";
+    EXPECT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << flag;
+  }
+  sqlite3_close(handle);
+}
+
+// The colour-blind crosshair, the visual aids and the left-handed mirror
+// change what the player sees, never the battle: the bot, which reads the
+// crosshair as a player does, plays it to the same summary line.
+TEST(Executable, TheVisualAidsAndTheMirrorLeaveTheAutoplayBattleAsItWas) {
+  const std::string battle = "--headless --scene GamePlay --level 1 --seed 7 --seconds 120 --autoplay --data-dir ";
+  const std::regex summary(R"(battle over: [^\n]*)");
+  std::string lines[2];
+  for (int withAids = 0; withAids < 2; ++withAids) {
+    const fs::path dir = freshDir("aids");
+    ASSERT_EQ(runGrimfield("--headless --scene Splash --frames 2 --data-dir " + dir.string()).status, 0);
+    if (withAids) storeFlags(dir / "prefs.db", {"CrosshairMode", "DamageArcs", "HitMarkers", "Subtitles", "LeftHanded"});
+    const RunResult run = runGrimfield(battle + dir.string());
+    fs::remove_all(dir);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.output, m, summary)) << run.output;
+    lines[withAids] = m[0];
+  }
+  EXPECT_EQ(lines[1], lines[0]);
 }
 
 TEST(Executable, TheAutoplayBattleUsesTheRifleAndItsSummarySaysHowManyKillsEachWeaponMade) {

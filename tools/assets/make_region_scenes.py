@@ -255,8 +255,9 @@ def stage_canvas():
             for name, won in (("StageWon", True), ("StageLost", False))]
     fade = hud["children"].pop()  # the fader's image stays on top
     hud["children"] += [weapon_button(), pause, *ends, fade]
-    hud["children"] = [c for c in hud["children"] if c["name"] != "GrenadeCount"]  # the stage's grenades are not counted
     arm_grenade_button(find_child(hud, "GrenadeButton"))
+    layout = next(c for c in hud["components"] if c["type"] == "BattleHudLayout")
+    layout["pieces"].append("Canvas/WeaponButton")
     # The weapon button shows the carried gun's model name, the same in every language.
     return localize(hud, HUD_LABELS, HUD_BUTTONS, HUD_KEEP | {"Rifle"})
 
@@ -286,6 +287,7 @@ def arm_grenade_button(b):
     b["components"].append({"type": "StageGrenades", "grenade": "GrenadeLive", "thrower": CAMERA, "throwInterval": 2})
     click = next(c for c in b["components"] if c["type"] == "Button")
     click["onClick"] = [c for c in click["onClick"] if c["component"] != "GrenadeThrower"]
+    b["children"] = [c for c in b.get("children", []) if c["name"] != "GrenadeCount"]  # the stage's are not counted
     click["onClick"].append({"target": "Canvas/GrenadeButton", "component": "StageGrenades", "operation": "throwGrenade"})
 
 

@@ -130,6 +130,9 @@ class World {
   static World* currentOrWarn(std::string_view what);
 
   Clock& clock() { return clock_; }
+  // The world is going (its destructor runs): scenes unload for good, not
+  // for another one.
+  bool tearingDown() const { return tearingDown_; }
   const std::filesystem::path& assetsDir() const { return assetsDir_; }
   TemplateLibrary& templates() { return templates_; }
 
@@ -229,7 +232,7 @@ class World {
 
   void runStarts();
   void runFixedSteps();
-  template <class Fn> void forEachInFrameList(Fn fn);
+  template <class Fn> void forEachInFrameList(int list, Fn fn);
   void callOnDestroy(GameObject& object);
   void compactFrameList();
   void resumeRoutines(int pass);
@@ -258,7 +261,11 @@ class World {
   std::vector<std::unique_ptr<Scene>> scenes_;  // the active scene first
   std::unique_ptr<Scene> persistent_;
 
-  std::vector<Component*> frameList_;
+  // The started, enabled components that override each per-frame hook, in
+  // the order they joined: FixedUpdate, Update, LateUpdate, OnGUI.
+  // Indexed as FrameHookBits' bits.
+  enum FrameList { kFixedUpdateList, kUpdateList, kLateUpdateList, kOnGuiList, kFrameLists };
+  std::vector<Component*> frameLists_[kFrameLists];
   bool frameListHasHoles_ = false;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Component>> routineOwners_;
@@ -305,6 +312,7 @@ class World {
   // While a frame runs (up to its destructions) or a swap runs its hooks:
   // loadSceneNow then waits for the end of the frame.
   bool deferSwaps_ = false;
+  bool tearingDown_ = false;
 };
 
 }  // namespace engine
