@@ -193,6 +193,7 @@ void Horde::searchNeighbours() {
   const float reach2 = (kNeighbourReachRadii * maxRadius_) * (kNeighbourReachRadii * maxRadius_);
   for (std::size_t slot = 0; slot < slots; ++slot)
     if (present_[slot]) findNeighbours(static_cast<int>(slot), reach2);
+  listPairs();
   membersChanged_ = false;
   stepsSinceSearch_ = 0;
 }
@@ -222,6 +223,16 @@ void Horde::findNeighbours(int slot, float reach2) {
 template <class Fn> void Horde::forEachNeighbour(int slot, Fn visit) const {
   const std::size_t base = static_cast<std::size_t>(slot) * kMaxNeighbours;
   for (int i = 0; i < neighbourCount_[static_cast<std::size_t>(slot)]; ++i) visit(neighbours_[base + static_cast<std::size_t>(i)]);
+}
+
+// Each pair once, from the lower slot's side, nearest first: the passes of
+// pushApart then walk one flat list.
+void Horde::listPairs() {
+  pairs_.clear();
+  for (std::size_t slot = 0; slot < members_.size(); ++slot)
+    forEachNeighbour(static_cast<int>(slot), [&](int other) {
+      if (other > static_cast<int>(slot)) pairs_.push_back({static_cast<int>(slot), other});
+    });
 }
 
 // Whether another member touches this one, and whether a resting one that
@@ -320,24 +331,19 @@ void Horde::pushApart() {
   for (int pass = 0; pass < kPushIterations; ++pass) {
     std::fill(shift_.begin(), shift_.end(), Vec3(0));
     bool moved = false;
-    for (std::size_t slot = 0; slot < members_.size(); ++slot) {
-      if (!present_[slot]) continue;
-      const float radius = radii_[slot];
-      forEachNeighbour(static_cast<int>(slot), [&](int other) {
-        if (other < static_cast<int>(slot)) return;
-        const auto o = static_cast<std::size_t>(other);
-        Vec3 d = moved_[slot] - moved_[o];
-        d.y = 0;
-        const float reach = radius + radii_[o] - kOverlapSlack;
-        const float d2 = flatLength2(d);
-        if (d2 >= reach * reach) return;
-        const float distance = std::sqrt(d2);
-        const Vec3 unit = distance > kTogether ? d / distance : ownDirection(static_cast<int>(slot));
-        const Vec3 half = unit * (0.5f * (reach - distance));
-        shift_[slot] += half;
-        shift_[o] -= half;
-        moved = true;
-      });
+    for (const Pair& pair : pairs_) {
+      const auto s = static_cast<std::size_t>(pair.lower), o = static_cast<std::size_t>(pair.upper);
+      Vec3 d = moved_[s] - moved_[o];
+      d.y = 0;
+      const float reach = radii_[s] + radii_[o] - kOverlapSlack;
+      const float d2 = flatLength2(d);
+      if (d2 >= reach * reach) continue;
+      const float distance = std::sqrt(d2);
+      const Vec3 unit = distance > kTogether ? d / distance : ownDirection(pair.lower);
+      const Vec3 half = unit * (0.5f * (reach - distance));
+      shift_[s] += half;
+      shift_[o] -= half;
+      moved = true;
     }
     if (!moved) return;
     for (std::size_t slot = 0; slot < members_.size(); ++slot) moved_[slot] += shift_[slot];

@@ -157,6 +157,7 @@ class Horde final : public AgentMover {
   void gather(float dt);
   void searchNeighbours();
   void findNeighbours(int slot, float reach2);
+  void listPairs();
   struct Touching {
     bool any = false;           // some member touches it
     bool held = false;          // some resting or stopped member touches it
@@ -186,6 +187,10 @@ class Horde final : public AgentMover {
   static constexpr int kMaxNeighbours = 12;
   std::vector<int> neighbours_;        // kMaxNeighbours per slot: the nearest within reach at the start of the step
   std::vector<int> neighbourCount_;    // by slot
+  struct Pair {
+    int lower, upper;                  // slots
+  };
+  std::vector<Pair> pairs_;            // each neighbouring pair once, in pushApart's order
   std::vector<int> free_;
   bool membersChanged_ = true;         // someone joined or left since the neighbours were searched
   int stepsSinceSearch_ = 0;
