@@ -246,10 +246,10 @@ Horde::Touching Horde::touchingFellows(int slot) const {
   Touching touching;
   forEachNeighbour(slot, [&](int other) {
     if (touching.restingAhead) return;
-    const Member& them = members_[static_cast<std::size_t>(other)];
-    const Vec3 toThem = them.current - m.current;
+    const Vec3 toThem = positions_[static_cast<std::size_t>(other)] - m.current;
     const float reach = radii_[static_cast<std::size_t>(slot)] + radii_[static_cast<std::size_t>(other)] + kTouchingGap;
     if (flatLength2(toThem) > reach * reach) return;
+    const Member& them = members_[static_cast<std::size_t>(other)];
     touching.any = true;
     touching.held = touching.held || them.rest.resting || them.agent->stopped_;
     if (!them.rest.resting) return;
@@ -302,9 +302,8 @@ Vec3 Horde::separation(int slot) const {
   const Member& m = members_[static_cast<std::size_t>(slot)];
   Vec3 away(0);
   forEachNeighbour(slot, [&](int other) {
-    const Member& them = members_[static_cast<std::size_t>(other)];
     const float reach = kSeparationReach * (radii_[static_cast<std::size_t>(slot)] + radii_[static_cast<std::size_t>(other)]);
-    Vec3 d = m.current - them.current;
+    Vec3 d = m.current - positions_[static_cast<std::size_t>(other)];
     d.y = 0;
     if (flatLength2(d) >= reach * reach) return;
     const float distance = flatLength(d);

@@ -179,7 +179,7 @@ class Horde final : public AgentMover {
   FlowField field_;
   AgentGrid grid_;
   std::vector<Member> members_;        // by slot
-  std::vector<Vec3> positions_;        // by slot: where each stands this step
+  std::vector<Vec3> positions_;        // by slot: where each stands as the step begins, packed for the neighbour passes
   std::vector<Vec3> moved_;            // by slot: where each goes this step
   std::vector<char> present_;          // by slot
   std::vector<float> radii_;           // by slot
