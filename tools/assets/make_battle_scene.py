@@ -1059,7 +1059,7 @@ def rain(path, levels=None):
     """Streaks falling over the player, wherever it goes; their strength
     changes every few seconds. With `levels`, only those levels have it."""
     emitter = particles([0.8, 0.85, 0.95, 0.6], additive=False, emissionRate=500, maxParticles=1800,
-                        startLifetime=1.0, startSpeed=14, speedSpread=0.15, direction=[0.05, -1, 0.02],
+                        startLifetime=0.85, startSpeed=14, speedSpread=0.15, direction=[0.05, -1, 0.02],
                         boxSize=[30, 0, 30], startSize=[0.035, 0.6], stretchWithVelocity=True,
                         endColor=[0.8, 0.85, 0.95, 0.4])
     components = [emitter, comp("RainHandler", ref_Rain_Particles=path)]
