@@ -79,7 +79,7 @@ void AutoPlayer::Update() {
   if (!battle) return;
   // A run through the menus plays one battle after another.
   if (battle != battle_.get()) {
-    if (battle_ || !summary_.empty()) startNextBattle();
+    startNextBattle();
     battle_ = engine::Ref<GameController>(battle);
   }
   if (!summary_.empty()) return;
@@ -147,7 +147,6 @@ std::string AutoPlayer::killsByWeapon() const {
   return text;
 }
 
-// What the battle saw beyond its kills: "gunmen killed 2, people healed 1".
 std::string AutoPlayer::battleFigures() const {
   const BattleTally* tally = world().findService<BattleTally>();
   const int gunmen = tally ? tally->gunmenDown - gunmenBefore_ : 0;

@@ -44,13 +44,14 @@ class AutoPlayer : public engine::Component {
   const std::string& summary() const { return summary_; }
   // The battle that summary() is about (null before the first).
   GameController* battle() const { return battle_.get(); }
+  // What the battle saw beyond its kills: "gunmen killed 2, people healed 1".
+  std::string battleFigures() const;
 
  private:
   void skipTutorial();
   void aimAndFire();
   bool battleOver(const GameController& battle);
   std::string killsByWeapon() const;
-  std::string battleFigures() const;
   std::optional<NeededZombie> nearestZombie(const engine::Vec3& from) const;
   void walkToward(const NeededZombie& zombie);
   bool healNearby(const engine::Vec3& eye);
