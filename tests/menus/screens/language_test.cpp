@@ -71,9 +71,11 @@ TEST(ShippedTexts, EveryKeyTheGameShowsHasWordsInAllFourLanguagesAndNoTableLacks
     }
     for (const auto& [key, text] : english.items()) EXPECT_TRUE(table.contains(key)) << key;
     // A slot the English text has for a number is where the others put it too.
-    for (const auto& [key, text] : english.items())
-      if (text.get<std::string>().find("{0}") != std::string::npos)
+    for (const auto& [key, text] : english.items()) {
+      if (text.get<std::string>().find("{0}") != std::string::npos) {
         EXPECT_NE(table[key].get<std::string>().find("{0}"), std::string::npos) << key;
+      }
+    }
   }
 }
 
