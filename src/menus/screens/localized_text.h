@@ -36,7 +36,9 @@ enum class Buttons_Name {
   // the controls and accessibility screen
   controls, hudLayout,
   // the battle HUD and the stage flow's screens
-  reload, skip, mainMenu, credits, getPoints, developer, Count
+  reload, skip, mainMenu, credits, getPoints, developer,
+  // the tutorial's own "Next", which moves on a panel rather than to a level
+  nextStep, Count
 };
 
 class Text_Handler : public engine::Component {
