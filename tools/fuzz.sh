@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(scene template animation mesh text config wav image store)
+targets=(scene template animation mesh text config wav image store replay)
 
 usage() {
   echo "usage: tools/fuzz.sh TARGET SECONDS   (TARGET: all ${targets[*]})" >&2
@@ -72,6 +72,8 @@ make_seeds() {
     wav) mapfile -t files < <(small_files wav assets/sounds); seed_with "$dir" "" "${files[@]}" ;;
     image) mapfile -t files < <(small_files png assets); seed_with "$dir" "" "${files[@]}" ;;
     store) store_seed "$dir" ;;
+    # an odd first byte: the target signs the file again after a change
+    replay) seed_with "$dir" 1 tests/data/replays/*.replay ;;
   esac
 }
 

@@ -14,6 +14,7 @@
 #include "actors/hostages.h"
 #include "actors/kill_routine.h"
 #include "actors/weapon_hooks.h"
+#include "app/bot_actions.h"
 #include "battle/battle_controller.h"
 #include "battle/battle_report.h"
 #include "battle/helping_hand.h"
@@ -79,11 +80,12 @@ void AutoPlayer::Update() {
   if (!battle) return;
   // A run through the menus plays one battle after another.
   if (battle != battle_.get()) {
-    startNextBattle();
+    if (battle_ || !summary_.line().empty()) startNextBattle();
     battle_ = engine::Ref<GameController>(battle);
+    summary_.begin(*battle);
   }
-  if (!summary_.empty()) return;
-  if (battleOver(*battle)) {
+  if (!summary_.line().empty()) return;
+  if (battleOver()) {
     letGo();
     return;
   }
@@ -93,65 +95,19 @@ void AutoPlayer::Update() {
 
 void AutoPlayer::startNextBattle() {
   letGo();
-  if (const KillTally* tally = world().findService<KillTally>())
-    for (std::size_t w = 0; w < killsBefore_.size(); ++w) killsBefore_[w] = tally->of(static_cast<KillWeapon>(w));
-  if (const BattleTally* tally = world().findService<BattleTally>()) {
-    gunmenBefore_ = tally->gunmenDown;
-    healedBefore_ = tally->peopleHealed;
-  }
-  summary_.clear();
-  endedAt_ = -1;
   skipped_ = false;
   lastShot_ = -1e9;
   pendingTurn_ = engine::Vec2(0);
 }
 
 void AutoPlayer::skipTutorial() {
-  if (skipped_) return;
-  Tutorial_Game* tutorial = findInScenes<Tutorial_Game>();
-  if (!tutorial || !tutorial->rf_skip_btn || !tutorial->rf_skip_btn->activeInHierarchy()) return;
-  if (auto* button = tutorial->rf_skip_btn->getComponent<engine::ui::Button>()) skipped_ = button->click();
+  if (!skipped_) skipped_ = performBotAction(BotAction::SkipTutorial);
 }
 
-bool AutoPlayer::battleOver(const GameController& battle) {
-  const bool won = battle.target_count > 0 && battle.enemyDeathCounter >= battle.target_count;
-  const bool lost = battle.is_GameEventComplete;
-  if (!won && !lost) return false;
-  // The line waits for the HUD's result dialog (it opens 3 s of game time
-  // after the end), but not for ever.
-  if (endedAt_ < 0) endedAt_ = engine::Time::realtimeSinceStartup();
-  const std::string dialog = resultDialogNote();
-  if (dialog.empty() && engine::Time::realtimeSinceStartup() - endedAt_ < kResultDialogWait) return true;
-  const float health = battle.ref_HealthSlider ? battle.ref_HealthSlider->fillAmount() : 0;
-  char line[320];
-  std::snprintf(line, sizeof line,
-                "battle over: result %s, kills %d, target %d, kills by weapon (%s), %s, health %.2f, score %d, game time %.1f s, "
-                "frames %lld",
-                won ? "won" : "lost", battle.enemyDeathCounter, battle.target_count, killsByWeapon().c_str(),
-                battleFigures().c_str(), health, battle.score, engine::Time::time(),
-                static_cast<long long>(engine::Time::frameCount()));
-  summary_ = std::string(line) + ", " + (dialog.empty() ? std::string("no result dialog") : dialog);
-  engine::log::info(summary_);
-  if (quitAtEnd) engine::Device::requestQuit();
+bool AutoPlayer::battleOver() {
+  if (!summary_.over()) return false;
+  if (quitAtEnd && !summary_.line().empty()) engine::Device::requestQuit();
   return true;
-}
-
-// "centre shot 3, rifle 5", and the damage handler's kills when it made any.
-std::string AutoPlayer::killsByWeapon() const {
-  const KillTally* tally = world().findService<KillTally>();
-  auto of = [tally](KillWeapon w) { return tally ? tally->of(w) : 0; };
-  auto thisBattle = [&](KillWeapon w) { return of(w) - killsBefore_[static_cast<std::size_t>(w)]; };
-  std::string text = "centre shot " + std::to_string(thisBattle(KillWeapon::CentreShot)) + ", rifle " +
-                     std::to_string(thisBattle(KillWeapon::Rifle));
-  if (const int handler = thisBattle(KillWeapon::DamageHandler)) text += ", damage handler " + std::to_string(handler);
-  return text;
-}
-
-std::string AutoPlayer::battleFigures() const {
-  const BattleTally* tally = world().findService<BattleTally>();
-  const int gunmen = tally ? tally->gunmenDown - gunmenBefore_ : 0;
-  const int healed = tally ? tally->peopleHealed - healedBefore_ : 0;
-  return "gunmen killed " + std::to_string(gunmen) + ", people healed " + std::to_string(healed);
 }
 
 std::optional<NeededZombie> AutoPlayer::nearestZombie(const engine::Vec3& from) const {
@@ -295,7 +251,7 @@ void AutoPlayer::tapButton(const char* name) {
 }
 
 void AutoPlayer::fireRifle() {
-  if (BasicInputExample* rifle = findInScenes<BasicInputExample>()) rifle->Gun_Fire();
+  performBotAction(BotAction::FireRifle);
 }
 
 void AutoPlayer::reloadWhenEmpty() {

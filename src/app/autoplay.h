@@ -20,6 +20,7 @@
 #include <string>
 
 #include "actors/enemy_markers.h"
+#include "app/battle_summary.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/scene/component.h"
@@ -41,17 +42,16 @@ class AutoPlayer : public engine::Component {
   void Update() override;
 
   // The line written at the end of a battle; empty before.
-  const std::string& summary() const { return summary_; }
+  const std::string& summary() const { return summary_.line(); }
   // The battle that summary() is about (null before the first).
   GameController* battle() const { return battle_.get(); }
   // What the battle saw beyond its kills: "gunmen killed 2, people healed 1".
-  std::string battleFigures() const;
+  std::string battleFigures() const { return summary_.battleFigures(); }
 
  private:
   void skipTutorial();
   void aimAndFire();
-  bool battleOver(const GameController& battle);
-  std::string killsByWeapon() const;
+  bool battleOver();
   std::optional<NeededZombie> nearestZombie(const engine::Vec3& from) const;
   void walkToward(const NeededZombie& zombie);
   bool healNearby(const engine::Vec3& eye);
@@ -67,15 +67,10 @@ class AutoPlayer : public engine::Component {
   void fireRifle();
   void reloadWhenEmpty();
 
-  static constexpr double kResultDialogWait = 10;  // real seconds after the end
-
   void startNextBattle();
 
   engine::Ref<GameController> battle_;  // the battle being played
-  std::array<int, 3> killsBefore_{};    // the world's kill tally when it began, by weapon
-  int gunmenBefore_ = 0, healedBefore_ = 0;  // the world's battle tally when it began
-  std::string summary_;
-  double endedAt_ = -1;  // real time the battle ended
+  BattleSummary summary_;
   bool skipped_ = false;
   double lastShot_ = -1e9;
   // The look finger: its id, where it went down, how far it has moved.

@@ -104,6 +104,12 @@ const std::map<std::string, ValueReader>& valueFlags() {
          o.screenshots.back().out = v;
          return {};
        }},
+      {"--replay",
+       [](Options& o, const std::string& v) -> std::string {
+         if (v.empty()) return "--replay needs a replay file";
+         o.replay = v;
+         return {};
+       }},
       {"--seconds",
        [](Options& o, const std::string& v) -> std::string {
          double s;
@@ -125,6 +131,17 @@ const std::map<std::string, std::function<void(Options&)>>& switches() {
       {"-h", [](Options& o) { o.help = true; }},
   };
   return flags;
+}
+
+// A replay plays the battle as it was recorded: where it starts and how
+// long it runs are the file's, and it never touches a data folder.
+std::string checkReplay(const std::vector<std::string>& args, const Options& o) {
+  if (o.replay.empty()) return {};
+  for (const char* own : {"--scene", "--seed", "--level", "--autoplay", "--data-dir", "--size", "--frames", "--seconds", "--dev"})
+    for (const std::string& arg : args)
+      if (arg == own || arg.starts_with(std::string(own) + "="))
+        return std::string("--replay plays the battle as it was recorded: leave out ") + own;
+  return {};
 }
 
 std::string checkScreenshots(const Options& o) {
@@ -172,7 +189,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
       return result;
     }
   }
-  result.error = checkScreenshots(result.options);
+  result.error = checkReplay(args, result.options);
+  if (result.error.empty()) result.error = checkScreenshots(result.options);
   return result;
 }
 
@@ -196,6 +214,10 @@ std::string usage() {
          "                    repeat the pair for more frames. The run then steps a\n"
          "                    fixed 1/60 s per frame and ends after the last one.\n"
          "                    Works under xvfb-run and with SDL_VIDEODRIVER=offscreen.\n"
+         "  --replay FILE     play back a battle from its replay file (the data\n"
+         "                    folder's replays/ keeps the last 20 battles); it\n"
+         "                    ends on the battle's summary line. Takes --headless,\n"
+         "                    --fullscreen, --no-vsync and --screenshot only\n"
          "  --dev             development mode: debug lines in the log, and the ad\n"
          "                    stand-in's placeholders and timings\n"
          "  --help            show this text\n"

@@ -20,6 +20,8 @@ struct Options {
   bool help = false;
   int level = 1;  // the level a battle started from the command line plays
   enum class Autoplay { Off, Fire, Idle } autoplay = Autoplay::Off;
+  // A battle's replay file to play back (empty: play the game).
+  std::filesystem::path replay;
 
   // The window (ignored when headless).
   int width = 1280;  // pixels; --size WxH

@@ -20,7 +20,9 @@
 #include "actors/stick_options.h"
 #include "actors/weapon_hooks.h"
 #include "app/autoplay.h"
+#include "app/battle_summary.h"
 #include "app/menu_autoplay.h"
+#include "app/replay_player.h"
 #include "app/stage_autoplay.h"
 #include "app/loop_monitor.h"
 #include "app/unsaved_progress_banner.h"
@@ -263,6 +265,8 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<AutoPlayer>();
   registry.add<MenuAutoPlayer>();
   registry.add<StageAutoPlayer>();
+  registry.add<BattleSummaryLog>();
+  registry.add<ReplayBot>();
   registry.add<UnsavedProgressBanner>();
 }
 

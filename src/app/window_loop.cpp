@@ -19,8 +19,8 @@ constexpr double kVsyncSlack = 0.003;  // seconds
 
 }  // namespace
 
-WindowLoop::WindowLoop(const Options& options, engine::World& world)
-    : options_(options), world_(world), timer_(world), shots_(options.screenshots) {
+WindowLoop::WindowLoop(const Options& options, engine::World& world, FrameFeed feed)
+    : options_(options), world_(world), feed_(std::move(feed)), timer_(world), shots_(options.screenshots) {
   std::stable_sort(shots_.begin(), shots_.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
 }
 
@@ -29,10 +29,11 @@ WindowLoop::~WindowLoop() {
   if (heldInBackground_) engine::Audio::setPaused(false);
 }
 
-std::unique_ptr<WindowLoop> WindowLoop::open(const Options& options, engine::World& world) {
-  std::unique_ptr<WindowLoop> loop(new WindowLoop(options, world));
+std::unique_ptr<WindowLoop> WindowLoop::open(const Options& options, engine::World& world, FrameFeed feed) {
+  const bool replaying = static_cast<bool>(feed);
+  std::unique_ptr<WindowLoop> loop(new WindowLoop(options, world, std::move(feed)));
   engine::WindowOptions windowOptions{options.width, options.height, options.fullscreen, options.vsync};
-  windowOptions.recording = !options.screenshots.empty();
+  windowOptions.recording = !options.screenshots.empty() || replaying;
   loop->window_ = engine::Window::open(windowOptions);
   if (!loop->window_) return nullptr;
   loop->renderer_ = engine::GlRenderer::create(world.assetsDir(), loop->window_->isGles());
@@ -43,7 +44,7 @@ std::unique_ptr<WindowLoop> WindowLoop::open(const Options& options, engine::Wor
 int WindowLoop::run(const std::function<bool()>& runIsOver) {
   last_ = std::chrono::steady_clock::now();
   while (!runIsOver() && !window_->closeRequested()) {
-    window_->pollEvents(engine::input::Input::current());
+    window_->pollEvents(feed_ ? nullptr : engine::input::Input::current());
     if (window_->inBackground()) {
       holdInBackground();
       continue;
@@ -79,17 +80,24 @@ void WindowLoop::holdInBackground() {
   window_->waitEvents(engine::input::Input::current(), kBackgroundWaitMs);
 }
 
-// Screenshot runs step a fixed time, so one seed gives one picture;
+// Screenshot runs step a fixed time, so one seed gives one picture; a
+// replay steps its recorded times, at their pace unless it takes pictures;
 // otherwise the frame lasts what it really lasted, paced to 60 per second.
 double WindowLoop::nextFrameSeconds() {
+  if (feed_) {
+    const double seconds = feed_();
+    if (shots_.empty()) paceTo(seconds);
+    return seconds;
+  }
   if (!shots_.empty()) return kFrameSeconds;
-  using Steady = std::chrono::steady_clock;
   const double pace = window_->vsync() ? kFrameSeconds - kVsyncSlack : kFrameSeconds;
-  std::this_thread::sleep_until(last_ + std::chrono::duration<double>(pace));
-  const auto now = Steady::now();
-  const double seconds = std::chrono::duration<double>(now - last_).count();
-  last_ = now;
-  return seconds;
+  paceTo(pace);
+  return std::chrono::duration<double>(last_ - previous_).count();
+}
+
+void WindowLoop::paceTo(double seconds) {
+  std::this_thread::sleep_until(last_ + std::chrono::duration<double>(seconds));
+  previous_ = std::exchange(last_, std::chrono::steady_clock::now());
 }
 
 void WindowLoop::frame(double seconds) {

@@ -21,9 +21,14 @@ inline constexpr double kFrameSeconds = 1.0 / 60.0;
 
 class WindowLoop {
  public:
+  // Gives each frame's real seconds, having fed that frame's input: a
+  // replay. The window's own input then reaches nothing, and losing focus
+  // changes nothing, as in a screenshot run.
+  using FrameFeed = std::function<double()>;
+
   // The window and its renderer for `world`; null with an error line when
   // either cannot be made.
-  static std::unique_ptr<WindowLoop> open(const Options& options, engine::World& world);
+  static std::unique_ptr<WindowLoop> open(const Options& options, engine::World& world, FrameFeed feed = {});
   ~WindowLoop();
 
   // Runs frames until `runIsOver` says so, the window is closed or the last
@@ -32,25 +37,27 @@ class WindowLoop {
   int run(const std::function<bool()>& runIsOver);
 
  private:
-  WindowLoop(const Options& options, engine::World& world);
+  WindowLoop(const Options& options, engine::World& world, FrameFeed feed);
   void frame(double seconds);
   void holdInBackground();
   void takeDueScreenshots();
   void reportMissedScreenshots();
   void toggleOverlay();
   double nextFrameSeconds();
+  void paceTo(double seconds);
 
   const Options& options_;
   engine::World& world_;
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::GlRenderer> renderer_;
+  FrameFeed feed_;
   FrameTimer timer_;
   std::vector<Options::Screenshot> shots_;  // by time
   std::size_t nextShot_ = 0;
   bool shotFailed_ = false;
   bool overlay_ = false;
   bool heldInBackground_ = false;
-  std::chrono::steady_clock::time_point last_;
+  std::chrono::steady_clock::time_point last_, previous_;  // the last two frames' starts
 };
 
 }  // namespace app

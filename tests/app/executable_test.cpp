@@ -23,35 +23,9 @@
 #include <sqlite3.h>
 
 #include "platform/render/image_file.h"
+#include "support/run_executable.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
-
-RunResult runGrimfield(const std::string& args, const std::string& environment = "") {
-  RunResult run;
-  const std::string command = environment + std::string(GRIMFIELD_EXE) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
-
-fs::path freshDir(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("grimfield-exe-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  return dir;
-}
-
-}  // namespace
 
 TEST(Executable, HeadlessRunForFiveSecondsExitsCleanlyAndKeepsItsDataInTheDataDir) {
   const fs::path dir = freshDir("headless");
@@ -90,6 +64,9 @@ TEST(Executable, BadCommandLinesAreRefusedWithStatusTwo) {
       {"--seconds nan", "--seconds needs a number of seconds above 0"},
       {"--seconds -1", "--seconds needs a number of seconds above 0"},
       {"--headless=yes", "unknown option"},
+      {"--replay", "--replay needs a value"},
+      {"--replay a.replay --seed 3", "--replay plays the battle as it was recorded: leave out --seed"},
+      {"--scene=GamePlay --replay a.replay", "leave out --scene"},
   };
   for (const Case& c : cases) {
     const RunResult run = runGrimfield(c.args);
@@ -102,7 +79,7 @@ TEST(Executable, HelpListsEveryFlag) {
   const RunResult run = runGrimfield("--help");
   EXPECT_EQ(run.status, 0);
   for (const char* flag : {"--headless", "--scene", "--seed", "--data-dir", "--frames", "--seconds", "--dev", "--help",
-                           "--size", "--fullscreen", "--no-vsync", "--screenshot", "--out"})
+                           "--size", "--fullscreen", "--no-vsync", "--screenshot", "--out", "--replay"})
     EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 

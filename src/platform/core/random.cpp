@@ -1,6 +1,7 @@
 #include "platform/core/random.h"
 
 #include <random>
+#include <sstream>
 
 namespace engine::Random {
 
@@ -42,6 +43,21 @@ void seedFromSystem() {
 }
 
 std::uint64_t currentSeed() { return source().seed; }
+
+std::string state() {
+  std::ostringstream out;
+  out << source().seed << ' ' << source().engine;
+  return out.str();
+}
+
+bool restoreState(const std::string& text) {
+  std::istringstream in(text);
+  Source read;
+  in >> read.seed >> read.engine;
+  if (in.fail() || !(in >> std::ws).eof()) return false;
+  source() = read;
+  return true;
+}
 
 int rangeInclusive(int min, int max) {
   if (max <= min) return min;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace engine::Random {
 
@@ -25,6 +26,12 @@ class Scope {
 void seed(std::uint64_t seed);
 void seedFromSystem();
 std::uint64_t currentSeed();
+
+// The source as text, seed and draws so far, so that a recording can draw
+// again what the run drew from that moment on. restoreState takes what
+// state() gave and returns false, changing nothing, for any other text.
+std::string state();
+bool restoreState(const std::string& text);
 
 // Whole number in [min, max], both ends included; min when max < min.
 int rangeInclusive(int min, int max);

@@ -57,6 +57,7 @@ void Input::setButton(Button button, bool down) {
 void Input::releaseAll() {
   queue_.clear();
   later_.clear();
+  dropped_ = true;
   for (const Touch& t : touches_)
     if (!t.isOver()) touchCancel(t.id);
   for (std::size_t k = 0; k < keys_.size(); ++k)
@@ -83,7 +84,17 @@ bool Input::claim(int id, Owner owner) {
 
 void Input::typeText(std::string_view utf8) { typedQueue_.append(utf8); }
 
+void Input::feedRecorded(std::span<const Fed> events, std::string_view text, bool dropWaitingFirst) {
+  if (dropWaitingFirst) {
+    queue_.clear();
+    later_.clear();
+  }
+  queue_.insert(queue_.end(), events.begin(), events.end());
+  typeText(text);
+}
+
 void Input::beginFrame() {
+  dropped_ = false;
   ageTouches();
   typed_.clear();
   typed_.swap(typedQueue_);

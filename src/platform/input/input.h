@@ -99,13 +99,27 @@ class Input : public WorldService {
   // Engine internal: applies what was fed (run at FrameStart).
   void beginFrame();
 
- private:
+  // --- recording and playing back what was fed.
+  // One call of the feeding functions above, as it waits for the next frame.
   struct Fed {
     enum class Kind : std::uint8_t { Down, Move, Up, Cancel, Key, Axis, Button } kind;
     int id = 0;  // touch id, or the key, axis or button index
     Vec2 position{0, 0};
     float value = 0;  // axis value, or 1/0 for down/up
+    friend bool operator==(const Fed&, const Fed&) = default;
   };
+  // What waits for the next frame, in the order it was fed, and the text
+  // typed meanwhile: read just before the frame begins (an InputFrame hook
+  // placed Before), it is all this layer takes in that frame.
+  std::span<const Fed> queued() const { return queue_; }
+  const std::string& queuedText() const { return typedQueue_; }
+  // releaseAll() ran since the last frame began: what waited was dropped.
+  bool droppedSinceLastFrame() const { return dropped_; }
+  // Feeds what queued(), queuedText() and droppedSinceLastFrame() said
+  // before a recorded frame, so this layer takes it as it did then.
+  void feedRecorded(std::span<const Fed> events, std::string_view text, bool dropWaitingFirst);
+
+ private:
   struct Switch {
     bool held = false, pressed = false, released = false;
   };
@@ -133,6 +147,7 @@ class Input : public WorldService {
   std::string typedQueue_, typed_;
   bool textInputWanted_ = false;
   bool raisedBack_ = false;  // this layer set the device's back key last frame
+  bool dropped_ = false;     // releaseAll() since the last frame began
 };
 
 }  // namespace engine::input

@@ -62,6 +62,7 @@ World::World(WorldOptions options)
 }
 
 World::~World() {
+  tearingDown_ = true;
   // Components get their OnDisable and OnDestroy on the way out, as on quit.
   for (auto& scene : scenes_) unloadScene(*scene);
   unloadScene(*persistent_);

@@ -130,6 +130,9 @@ class World {
   static World* currentOrWarn(std::string_view what);
 
   Clock& clock() { return clock_; }
+  // The world is going (its destructor runs): scenes unload for good, not
+  // for another one.
+  bool tearingDown() const { return tearingDown_; }
   const std::filesystem::path& assetsDir() const { return assetsDir_; }
   TemplateLibrary& templates() { return templates_; }
 
@@ -305,6 +308,7 @@ class World {
   // While a frame runs (up to its destructions) or a swap runs its hooks:
   // loadSceneNow then waits for the end of the frame.
   bool deferSwaps_ = false;
+  bool tearingDown_ = false;
 };
 
 }  // namespace engine

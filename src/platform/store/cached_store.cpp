@@ -1,5 +1,6 @@
 #include "platform/store/cached_store.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "platform/log/log.h"
@@ -47,6 +48,14 @@ void ValueTable::set(std::string_view key, Value value) {
 
 void ValueTable::load(std::string key, Value value) {
   entries_.insert_or_assign(std::move(key), Entry{std::move(value)});
+}
+
+std::vector<std::pair<std::string, Value>> ValueTable::sorted() const {
+  std::vector<std::pair<std::string, Value>> all;
+  all.reserve(entries_.size());
+  for (const auto& [key, entry] : entries_) all.emplace_back(key, entry.value);
+  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return all;
 }
 
 void ValueTable::clearPending() {

@@ -17,7 +17,7 @@ namespace engine::prefstore {
 
 // The alternative's index is the type code kept in the file next to each
 // value: never reorder.
-using Value = std::variant<std::int32_t, float, std::string>;
+using Value = PrefStore::Value;
 
 enum class ValueType : int { Int = 0, Float = 1, String = 2 };
 
@@ -36,6 +36,9 @@ class ValueTable {
 
   // Stores a value read from the file: already saved, so not pending.
   void load(std::string key, Value value);
+
+  // Every key and value, by key.
+  std::vector<std::pair<std::string, Value>> sorted() const;
 
   // In the order they first changed since clearPending().
   const std::vector<std::string>& pendingKeys() const { return pending_; }
@@ -66,6 +69,7 @@ class CachedPrefStore : public PrefStore {
   void setFloat(std::string_view key, float value) override;
   void setString(std::string_view key, std::string_view value) override;
   bool hasKey(std::string_view key) const override;
+  std::vector<std::pair<std::string, Value>> entries() const override { return table_.sorted(); }
 
  protected:
   ValueTable& table() { return table_; }

@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -36,6 +39,11 @@ class PrefStore {
   virtual void setString(std::string_view key, std::string_view value) = 0;
 
   virtual bool hasKey(std::string_view key) const = 0;
+
+  // Every key with its value, by key: a copy of the whole table (a
+  // recorded battle starts again from it).
+  using Value = std::variant<std::int32_t, float, std::string>;
+  virtual std::vector<std::pair<std::string, Value>> entries() const = 0;
 
   // Writes every change since the last successful commit in one
   // transaction. On failure it logs an error (once per run of failures),

@@ -6,6 +6,7 @@ namespace engine {
 
 void Clock::beginFrame(double realSeconds) {
   realSeconds = std::max(0.0, realSeconds);
+  frameSeconds_ = realSeconds;
   unscaledDelta_ = static_cast<float>(realSeconds);
   realtime_ += realSeconds;
   // Summed in double so that a fixed frame time adds up to whole seconds.
@@ -14,6 +15,24 @@ void Clock::beginFrame(double realSeconds) {
   time_ += scaled;
   fixedAccumulator_ += scaled;
   ++frameCount_;
+}
+
+Clock::State Clock::state() const {
+  return {deltaTime_,      unscaledDelta_,  time_,           realtime_, frameSeconds_, frameCount_,
+          timeScale_,      fixedDeltaTime_, maximumDeltaTime_, fixedAccumulator_};
+}
+
+void Clock::restore(const State& s) {
+  deltaTime_ = s.deltaTime;
+  unscaledDelta_ = s.unscaledDelta;
+  time_ = s.time;
+  realtime_ = s.realtime;
+  frameSeconds_ = s.frameSeconds;
+  frameCount_ = s.frameCount;
+  timeScale_ = s.timeScale;
+  fixedDeltaTime_ = s.fixedDeltaTime;
+  maximumDeltaTime_ = s.maximumDeltaTime;
+  fixedAccumulator_ = s.fixedAccumulator;
 }
 
 void Clock::setTimeScale(float scale) { timeScale_ = scale > 0 ? scale : 0; }

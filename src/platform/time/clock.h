@@ -32,6 +32,22 @@ class Clock {
   // Fixed steps due this frame; consumes them from the accumulator.
   int takeFixedSteps();
 
+  // The real seconds this frame was started with, as given (before the
+  // float of unscaledDeltaTime).
+  double frameSeconds() const { return frameSeconds_; }
+
+  // Everything the clock holds, so a recorded stretch of play can start
+  // again from the very moment it started at.
+  struct State {
+    float deltaTime = 0, unscaledDelta = 0;
+    double time = 0, realtime = 0, frameSeconds = 0;
+    std::int64_t frameCount = 0;
+    float timeScale = 1, fixedDeltaTime = 0.02f, maximumDeltaTime = 1.0f / 3.0f;
+    double fixedAccumulator = 0;
+  };
+  State state() const;
+  void restore(const State& state);
+
  private:
   float deltaTime_ = 0;
   float unscaledDelta_ = 0;
@@ -42,6 +58,7 @@ class Clock {
   float fixedDeltaTime_ = 0.02f;
   float maximumDeltaTime_ = 1.0f / 3.0f;
   double fixedAccumulator_ = 0;
+  double frameSeconds_ = 0;
 };
 
 }  // namespace engine

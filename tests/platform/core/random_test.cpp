@@ -82,4 +82,25 @@ TEST(Random, RealsStayInTheirRange) {
   }
 }
 
+TEST(Random, AKeptStateDrawsAgainWhatFollowedItAndOtherTextChangesNothing) {
+  Random::seed(42);
+  Random::rangeInclusive(0, 100);
+  const std::string kept = Random::state();
+  std::vector<int> after;
+  for (int i = 0; i < 20; ++i) after.push_back(Random::rangeInclusive(0, 1000));
+
+  Random::seed(9);
+  ASSERT_TRUE(Random::restoreState(kept));
+  EXPECT_EQ(Random::currentSeed(), 42u);
+  std::vector<int> again;
+  for (int i = 0; i < 20; ++i) again.push_back(Random::rangeInclusive(0, 1000));
+  EXPECT_EQ(again, after);
+
+  const std::string now = Random::state();
+  for (const std::string& bad : {std::string(), std::string("42"), kept.substr(0, kept.size() / 2), kept + " 7", std::string("x y")}) {
+    EXPECT_FALSE(Random::restoreState(bad)) << bad.substr(0, 40);
+    EXPECT_EQ(Random::state(), now);
+  }
+}
+
 }  // namespace

@@ -149,4 +149,43 @@ TEST_F(InputTest, ReleasingAllCancelsTouchesAndLetsGoOfEverything) {
   EXPECT_EQ(input.axis(Axis::LeftX), 0);
 }
 
+// What one layer queued before each frame, fed to another before the same
+// frame, makes every frame look the same to both: taps that begin and end
+// between two frames, a press and release that wait a frame, and a focus
+// loss that drops what waited.
+TEST_F(InputTest, WhatWasQueuedFedToAnotherLayerGivesItTheSameFrames) {
+  engine::World other;
+  Input& copy = other.service<Input>();
+  auto feedFrame = [&](int frame) {
+    switch (frame) {
+      case 0: input.touchDown(1, {10, 20}); input.touchUp(1, {12, 20}); input.setKey(Key::W, true); break;
+      case 1: input.setKey(Key::W, false); input.setKey(Key::W, true); input.setAxis(Axis::RightX, 0.5f); break;
+      case 2: input.touchDown(2, {300, 40}); input.typeText("ok"); break;
+      case 3: input.touchMove(2, {320, 41}); input.setKey(Key::Space, true); input.touchDown(4, {9, 9}); input.touchUp(4, {9, 9}); break;
+      case 4: input.releaseAll(); input.touchDown(3, {5, 5}); break;
+      default: break;
+    }
+  };
+  auto picture = [](const Input& in) {
+    std::vector<std::string> seen;
+    for (const auto& t : in.touches())
+      seen.push_back(std::to_string(t.id) + ":" + std::to_string(int(t.phase)) + "@" + std::to_string(t.position.x));
+    for (Key k : {Key::W, Key::Space})
+      seen.push_back(std::to_string(in.keyHeld(k)) + std::to_string(in.keyPressed(k)) + std::to_string(in.keyReleased(k)));
+    seen.push_back(std::to_string(in.axis(Axis::RightX)) + in.typedText());
+    return seen;
+  };
+  for (int frame = 0; frame < 8; ++frame) {
+    SCOPED_TRACE(frame);
+    feedFrame(frame);
+    const std::vector<Input::Fed> queued(input.queued().begin(), input.queued().end());
+    const std::string text = input.queuedText();
+    const bool dropped = input.droppedSinceLastFrame();
+    step();
+    copy.feedRecorded(queued, text, dropped);
+    other.step(1.0 / 60.0);
+    EXPECT_EQ(picture(copy), picture(input));
+  }
+}
+
 }  // namespace
