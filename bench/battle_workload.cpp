@@ -3,9 +3,13 @@
 // to the origin, one camera ray per frame, 1200 frames of 1/60 s, run
 // through the game's own zombie logic, navigation agents and physics.
 //
-// Per N: milliseconds per frame (median and mean over the frames of a run;
-// the benchmark's median aggregate is the median over runs), the slowest frame,
-// strikes, peak memory of the process so far, and the mesh bake time.
+// Per N and crowd rate (BattleWorkload/N/H: the crowd stepped H times a
+// second; 60 steps it every frame, the figure that compares like for like):
+// milliseconds per frame over every frame of a run, the first included
+// (mean, median, 99th percentile, slowest), how many zombies chased (were
+// given a destination) and struck, the strikes, peak memory of the process
+// so far, and the mesh bake time. The benchmark's median aggregate is the
+// median over runs.
 //
 // The game's zombies come in three variants, one of which runs at 2.5; the
 // workload walks everyone at 1.5, so every zombie here is the walking variant.
@@ -15,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <numeric>
 #include <vector>
@@ -90,6 +95,45 @@ double peakMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Per zombie: whether it ever chased and ever struck, and its strikes.
+struct Tally {
+  std::vector<char> armed, chased, struck;
+  long strikes = 0;
+
+  explicit Tally(std::size_t zombies) : armed(zombies, 1), chased(zombies, 0), struck(zombies, 0) {}
+  void look(const std::vector<EnemyController*>& horde) {
+    for (std::size_t i = 0; i < horde.size(); ++i) {
+      const EnemyController& z = *horde[i];
+      const bool nowArmed = z.attackAgain;
+      if (armed[i] && !nowArmed) {
+        ++strikes;
+        struck[i] = 1;
+      }
+      armed[i] = nowArmed;
+      if (!chased[i]) chased[i] = z.gameObject().getComponent<engine::NavMeshAgent>()->destination().has_value();
+    }
+  }
+  static double count(const std::vector<char>& flags) { return static_cast<double>(std::count(flags.begin(), flags.end(), 1)); }
+};
+
+// The value below which `fraction` of the frames lie (nearest rank).
+double percentile(std::vector<double> ms, double fraction) {
+  const auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(ms.size())));
+  const std::size_t at = std::clamp<std::size_t>(rank, 1, ms.size()) - 1;
+  std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(at), ms.end());
+  return ms[at];
+}
+
+void report(benchmark::State& state, const std::vector<double>& frameMs, const Tally& tally) {
+  state.counters["mean_ms"] = std::accumulate(frameMs.begin(), frameMs.end(), 0.0) / static_cast<double>(frameMs.size());
+  state.counters["median_ms"] = percentile(frameMs, 0.5);
+  state.counters["p99_ms"] = percentile(frameMs, 0.99);
+  state.counters["slowest_ms"] = *std::max_element(frameMs.begin(), frameMs.end());
+  state.counters["chased"] = Tally::count(tally.chased);
+  state.counters["struck"] = Tally::count(tally.struck);
+  state.counters["strikes"] = static_cast<double>(tally.strikes);
+}
+
 void BattleWorkload(benchmark::State& state) {
   engine::log::setQuiet(true);
   app::registerComponents();
@@ -98,6 +142,7 @@ void BattleWorkload(benchmark::State& state) {
   engine::Prefs::use(store.get());
   const json& w = workload();
   const auto zombies = static_cast<int>(state.range(0));
+  const float crowdStep = 1.0f / static_cast<float>(state.range(1));
   const int frames = w["frames"].get<int>();
   const double dt = w["frame_s"].get<double>();
   const engine::Vec3 rayOrigin = vec(w["camera_ray"]["origin"]);
@@ -110,15 +155,13 @@ void BattleWorkload(benchmark::State& state) {
     buildGround(*world);
     auto& nav = world->service<engine::NavWorld>();
     nav.bake(world->activeScene());
+    nav.setCrowdStep(crowdStep);
     std::vector<EnemyController*> horde;
     const auto& spawns = w["spawn_points"];
     for (int i = 0; i < zombies; ++i) horde.push_back(&addZombie(*world, vec(spawns[static_cast<std::size_t>(i % 5)])));
-    world->step(dt);  // first active: each zombie draws its variant
-    for (EnemyController* z : horde) z->temp = 0;
-    std::vector<char> armed(horde.size(), 1);
+    Tally tally(horde.size());
     std::vector<double> frameMs;
     frameMs.reserve(static_cast<std::size_t>(frames));
-    long strikes = 0;
     state.ResumeTiming();
 
     for (int f = 0; f < frames; ++f) {
@@ -127,23 +170,14 @@ void BattleWorkload(benchmark::State& state) {
       auto hit = engine::Physics::raycast(rayOrigin, rayDirection, rayLength);
       benchmark::DoNotOptimize(hit);
       frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-      for (std::size_t i = 0; i < horde.size(); ++i) {
-        const bool nowArmed = horde[i]->attackAgain;
-        strikes += armed[i] && !nowArmed;
-        armed[i] = nowArmed;
-      }
+      // The first frame draws each zombie's variant: everyone walks.
+      if (f == 0)
+        for (EnemyController* z : horde) z->temp = 0;
+      tally.look(horde);
     }
 
     state.PauseTiming();
-    std::vector<double> sorted = frameMs;
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
-    state.counters["ms_per_frame"] = sorted[sorted.size() / 2];
-    // The crowd steps at its own rate, so the median lands on frames without
-    // a step: the mean is the fair figure for the cost of a battle.
-    state.counters["mean_ms_per_frame"] =
-        std::accumulate(frameMs.begin(), frameMs.end(), 0.0) / static_cast<double>(frameMs.size());
-    state.counters["slowest_ms"] = *std::max_element(frameMs.begin(), frameMs.end());
-    state.counters["strikes"] = static_cast<double>(strikes);
+    report(state, frameMs, tally);
     state.counters["bake_ms"] = nav.stats().lastBakeMs;
     world.reset();
     state.counters["peak_MB"] = peakMegabytes();
@@ -153,7 +187,7 @@ void BattleWorkload(benchmark::State& state) {
 }
 
 BENCHMARK(BattleWorkload)
-    ->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)
+    ->ArgsProduct({{10, 100, 1000, 5000}, {60, 20}})
     ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(false)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,21 +1,39 @@
 #include "actors/aim_feedback.h"
 
 #include "actors/player_controller.h"
+#include "core/keys.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/gui/gui.h"
 #include "platform/render/renderer.h"
 #include "platform/device/screen.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/asset_ref_codec.h"
 #include "platform/scene/reflect.h"
 
-ENGINE_REFLECT(Camera_CrossAlerter) { r.field("ref_crossHair", &Camera_CrossAlerter::ref_crossHair); }
+ENGINE_REFLECT(Camera_CrossAlerter) {
+  r.field("ref_crossHair", &Camera_CrossAlerter::ref_crossHair);
+  r.field("colourBlindSprite", &Camera_CrossAlerter::colourBlindSprite);
+}
+
+void Camera_CrossAlerter::Start() {
+  colourBlind_ = keys::read(keys::CrosshairMode) == 1;
+  if (ref_crossHair) ownSprite_ = ref_crossHair->sprite;
+}
 
 // Over nothing (open sky, the far horizon) it shows the scenery's green:
 // keeping the last colour would leave it red over empty sky.
 void Camera_CrossAlerter::Update() {
   if (!ref_crossHair) return;
-  ref_crossHair->color = crosshairOverEnemy() ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1};
+  const bool enemy = crosshairOverEnemy();
+  showsEnemy_ = enemy;
+  if (!colourBlind_) {
+    ref_crossHair->color = enemy ? engine::Color{1, 0, 0, 1} : engine::Color{0, 1, 0, 1};
+    return;
+  }
+  // Blue and orange stay apart for red-green colour blindness.
+  ref_crossHair->color = enemy ? engine::Color{1, 0.55f, 0, 1} : engine::Color{0.3f, 0.75f, 1, 1};
+  ref_crossHair->sprite = enemy && !colourBlindSprite.empty() ? colourBlindSprite : ownSprite_;
 }
 
 bool crosshairOverEnemy() {

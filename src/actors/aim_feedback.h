@@ -17,11 +17,23 @@ class LineRenderer;
 bool crosshairOverEnemy();
 
 // Red while an enemy is in the centre line of sight, green over anything
-// else, open sky included.
+// else, open sky included. The colour-blind mode ("CrosshairMode" 1) shows
+// blue and orange instead, and over an enemy also changes the shape to
+// `colourBlindSprite`.
 class Camera_CrossAlerter : public engine::Component {
   ENGINE_COMPONENT(Camera_CrossAlerter, engine::Component)
   engine::Ref<engine::ui::Image> ref_crossHair;
+  engine::SpriteAsset colourBlindSprite;  // the shape over an enemy in the colour-blind mode
+  void Start() override;
   void Update() override;
+  // What the crosshair shows since this frame's update: red (or, colour
+  // blind, orange and crossed) over an enemy.
+  bool showsEnemy() const { return showsEnemy_; }
+
+ private:
+  bool showsEnemy_ = false;
+  bool colourBlind_ = false;      // read once a battle starts
+  engine::SpriteAsset ownSprite_;  // the crosshair's sprite from the scene
 };
 
 class Crosshair_e : public engine::Component {

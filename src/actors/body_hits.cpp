@@ -1,5 +1,6 @@
 #include "actors/body_hits.h"
 
+#include "battle/hit_markers.h"
 #include "platform/core/random.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
@@ -17,12 +18,14 @@ void damage(engine::GameObject* holder, int amount, const engine::GunBullet& bul
 }  // namespace
 
 void Hit_Body::OnHit(const engine::RaycastHit& hit, engine::GunBullet& bullet) {
+  HitMarkers::enemyHit.raise();
   damage(&gameObject(), bullet.Damage, bullet, engine::Random::rangeInclusive(0, 1));
   playHitSound(hit.point);
   baseHit(hit, bullet);
 }
 
 void Hit_Head::OnHit(const engine::RaycastHit& hit, engine::GunBullet& bullet) {
+  HitMarkers::enemyHit.raise();
   damage(RootObject.get(), 3 * bullet.Damage, bullet, 2);
   playHitSound(hit.point);
   baseHit(hit, bullet);

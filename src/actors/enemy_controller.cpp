@@ -67,9 +67,11 @@ template <class Band> void ZombieController<Band>::Update() {
   const float d = glm::distance(goal->transform().position(), transform().position());
   dist = d;
   if (d <= kApproachFrom && d > kApproachUntil) {
-    setDestinations();
+    if (approaching_) keepApproaching();
+    else setDestinations();
     return;
   }
+  approaching_ = false;
   const std::optional<StrikeView> view = d <= kApproachUntil ? StrikeView::ofMainCamera() : std::nullopt;
   if (outOfStrikePlace(view)) return;
   // From its place in front a dog may stand a little beyond the band.
@@ -98,6 +100,7 @@ template <class Band> bool ZombieController<Band>::outOfStrikePlace(const std::o
 template <class Band> void ZombieController<Band>::walkToStrikePlace(const engine::Vec3& place) {
   engine::NavMeshAgent* a = agent();
   const Variant& v = kVariants[temp];
+  approaching_ = false;
   if (ref_anim) ref_anim->crossFade(v.moving);
   if (!a) return;
   a->acceleration = 8;
@@ -128,10 +131,25 @@ template <class Band> void ZombieController<Band>::setDestinations() {
   if (ref_anim) ref_anim->crossFade(v.moving);
   if (a)
     if (engine::GameObject* goal = target()) a->setDestination(goal->transform().position());
+  approaching_ = true;
+}
+
+// What setDestinations would do again on a frame after it: the agent's
+// settings and destination; its clip already plays, and an agent no one
+// stopped needs no stop and resume.
+template <class Band> void ZombieController<Band>::keepApproaching() {
+  engine::NavMeshAgent* a = agent();
+  if (!a) return;
+  a->stoppingDistance = approachStop_;
+  a->acceleration = 8;
+  a->speed = kVariants[temp].speed;
+  if (a->isStopped()) a->resume();
+  if (engine::GameObject* goal = target()) a->setDestination(goal->transform().position());
 }
 
 template <class Band> void ZombieController<Band>::AttackOnPlayer() {
   attackAgain = false;
+  approaching_ = false;
   if (engine::NavMeshAgent* a = agent()) a->stop();
   startRoutine("PlayerGetHit", PlayerGetHit());
   if (ref_anim) ref_anim->play(kVariants[temp].strike);
@@ -141,7 +159,7 @@ template <class Band> engine::Routine ZombieController<Band>::PlayerGetHit() {
   co_await engine::WaitForSeconds(2);
   invoke("canAttackAgain", 1);
   GameController* battle = Game_Controller::Instance().ref_gameController.get();
-  if (battle && battle->playerHealthBarWidth > 2 && dist < kHurtsWithin) battle->updatePlayerHealthBar();
+  if (battle && battle->playerHealthBarWidth > 2 && dist < kHurtsWithin) battle->strikePlayer(transform().position());
 }
 
 template <class Band> void ZombieController<Band>::canAttackAgain() {
@@ -154,6 +172,7 @@ template <class Band> void ZombieController<Band>::LookatPlayer() { can_Lookat =
 template <class Band> void ZombieController<Band>::canEnemyDie() {
   if (!isAlive) return;
   isAlive = false;
+  approaching_ = false;
   engine::World& world = this->world();
   if (auto* body = gameObject().template getComponent<engine::Rigidbody>()) world.destroy(*body);
   if (engine::NavMeshAgent* a = agent()) {
@@ -171,6 +190,7 @@ template <class Band> void ZombieController<Band>::canEnemyDie() {
 }
 
 template <class Band> void ZombieController<Band>::setAnims() {
+  approaching_ = false;
   if (ref_anim) ref_anim->crossFade(kVariants[temp].idle);
 }
 

@@ -70,10 +70,14 @@ class ZombieController : public engine::Component {
   engine::NavMeshAgent* agent();
   bool outOfStrikePlace(const std::optional<StrikeView>& view);
   void walkToStrikePlace(const engine::Vec3& place);
+  void keepApproaching();
   float topHeight() const;
   engine::Ref<engine::GameObject> target_, player_;
   engine::Ref<engine::NavMeshAgent> agent_;
   float approachStop_ = 0;  // the agent's stopping distance as the scene set it
+  // Sent on its way by setDestinations on the last frame, its clip and agent
+  // untouched since: the next frame only moves its destination.
+  bool approaching_ = false;
 };
 
 struct CloseStrikeBand {

@@ -132,7 +132,7 @@ void Newwwww::fireAtPlayer() {
   battle->playerHealthBarWidth -= 1;
   // The width alone shows nowhere and, run down, would only spare the player
   // the zombies: a hit takes its hundredth off the health bar too.
-  battle->hurtPlayer(kShotDamage);
+  battle->hurtPlayerFrom(transform().position(), kShotDamage);
 }
 
 void Newwwww::canEnemyDie() {

@@ -4,6 +4,7 @@
 #include "actors/gunman.h"
 #include "audio/sound_controller.h"
 #include "battle/battle_controller.h"
+#include "battle/hit_markers.h"
 #include "core/game_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/game_object.h"
@@ -22,6 +23,7 @@ void closeStruckPart(engine::GameObject& target) {
 }
 
 bool killThroughHit(engine::GameObject& target, KillWeapon weapon) {
+  HitMarkers::enemyHit.raise();
   closeStruckPart(target);
   engine::GameObject& root = target.transform().root().gameObject();
   auto* zombie = root.getComponent<EnemyController>();
@@ -37,7 +39,9 @@ bool killThroughHit(engine::GameObject& target, KillWeapon weapon) {
 bool downGunmanThroughHit(engine::GameObject& target) {
   engine::GameObject& root = target.transform().root().gameObject();
   auto* gunman = root.getComponent<Newwwww>();
-  if (!gunman || !gunman->isAlive) return false;
+  if (!gunman) return false;
+  HitMarkers::enemyHit.raise();
+  if (!gunman->isAlive) return false;
   engine::GameObject& withCollider = target.getComponent<engine::BoxCollider>() ? target : root;
   if (auto* box = withCollider.getComponent<engine::BoxCollider>()) box->setEnabled(false);
   gunman->canEnemyDie();

@@ -44,6 +44,7 @@ void closeStruckPart(engine::GameObject& target);
 // part's box: false, no kill.
 bool killThroughHit(engine::GameObject& target, KillWeapon weapon);
 
+// Both raise the HUD's hit marker for a zombie or gunman struck.
 // `target` (a part of a gunman or its root) was hit by the player's centre
 // shot or a rifle round: the part's box collider (the root's when the part
 // has none) is disabled, the gunman goes down with its death voice. No

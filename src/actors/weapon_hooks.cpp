@@ -5,6 +5,7 @@
 #include "actors/enemy_controller.h"
 #include "actors/kill_routine.h"
 #include "battle/battle_controller.h"
+#include "battle/hit_markers.h"
 #include "core/game_controller.h"
 #include "core/keys.h"
 #include "core/player_options.h"
@@ -40,6 +41,7 @@ void ZombieRound::DamageTarget(engine::GameObject& target) {
   const bool known = name == kDog || name == kMaleZombie || name == kZombie3;
   EnemyDamageHandler* health = known ? standingHealth(target.transform().root().gameObject()) : nullptr;
   if (health) {
+    HitMarkers::enemyHit.raise();
     health->takeRound(damage);
     if (health->dead()) closeStruckPart(target);
   } else if (name == kDog) {

@@ -266,7 +266,7 @@ void AutoPlayer::reloadWhenEmpty() {
 
 void AutoPlayer::fireAt(engine::GameObject& zombie, const engine::Vec3& eye) {
   Camera_CrossAlerter* alerter = findInScenes<Camera_CrossAlerter>();
-  const bool red = alerter && alerter->ref_crossHair && alerter->ref_crossHair->color == engine::Color{1, 0, 0, 1};
+  const bool red = alerter && alerter->ref_crossHair && alerter->showsEnemy();
   if (!red || engine::Time::time() - lastShot_ < fireInterval) return;
   lastShot_ = engine::Time::time();
   if (glm::distance(eye, zombie.transform().position()) > rifleRange) fireRifle();

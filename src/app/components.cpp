@@ -32,6 +32,10 @@
 #include "battle/ammo_counter.h"
 #include "battle/auto_pause.h"
 #include "battle/battle_controller.h"
+#include "battle/battle_hud_layout.h"
+#include "battle/damage_arcs.h"
+#include "battle/hit_markers.h"
+#include "battle/subtitles.h"
 #include "battle/game_play_canvas_panel.h"
 #include "battle/game_play_ui.h"
 #include "battle/helping_hand.h"
@@ -50,6 +54,7 @@
 #include "menus/screens/daily_reward.h"
 #include "menus/screens/exit_screen.h"
 #include "menus/screens/free_coins_offer.h"
+#include "menus/screens/hud_layout_editor.h"
 #include "menus/screens/in_app_purchases.h"
 #include "menus/screens/language_handler.h"
 #include "menus/screens/localized_text.h"
@@ -183,6 +188,10 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<ScreenFader>();
   registry.add<ScreenFadeControl>();
   registry.add<ShownInLevels>();
+  registry.add<BattleHudLayout>();
+  registry.add<DamageArcs>();
+  registry.add<HitMarkers>();
+  registry.add<Subtitles>();
   // actors
   registry.add<EnemyController>();
   registry.add<EnemyController1>();
@@ -239,6 +248,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<Weapons_Screen>();
   registry.add<FreeCoinsOffer>();
   registry.add<StageMenuLink>();
+  registry.add<HudLayoutEditor>();
   // stage menus
   registry.add<MenuController>();
   registry.add<Loading>();

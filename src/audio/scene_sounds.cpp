@@ -1,5 +1,6 @@
 #include "audio/scene_sounds.h"
 
+#include "audio/voice_lines.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
 
@@ -10,7 +11,10 @@ ENGINE_REFLECT(SoundHandler) {}
 void Starting_Voices::Start() { invoke("playVoices", kDelay); }
 
 void Starting_Voices::playVoices() {
-  if (auto* source = gameObject().getComponent<engine::AudioSource>()) source->play();
+  auto* source = gameObject().getComponent<engine::AudioSource>();
+  if (!source) return;
+  source->play();
+  VoiceLines::spoken.raise(source->clip.path);
 }
 
 void SoundHandler::Start() {

@@ -1,6 +1,7 @@
 #include "audio/sound_controller.h"
 
 #include "audio/channel_volumes.h"
+#include "audio/voice_lines.h"
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/single_instance.h"
@@ -57,8 +58,10 @@ void Sound_Controller::playEffect(const engine::AudioClip& clip) {
 void Sound_Controller::playNextOf(const std::vector<engine::AudioClip>& clips, int& index, engine::AudioSource* source) {
   if (!soundOn() || !source || clips.empty()) return;
   if (index < 0 || index >= static_cast<int>(clips.size())) index = 0;
-  source->playOneShot(clips[static_cast<std::size_t>(index)], engine::AudioChannel::Voice);
+  const engine::AudioClip& clip = clips[static_cast<std::size_t>(index)];
+  source->playOneShot(clip, engine::AudioChannel::Voice);
   index = (index + 1) % static_cast<int>(clips.size());
+  VoiceLines::spoken.raise(clip.path);
 }
 
 void Sound_Controller::_BtnSound() { playEffect(ButtonSound); }
@@ -71,7 +74,9 @@ void Sound_Controller::Play_backGroundMusic() {
 void Sound_Controller::playVoiceOvers() { playNextOf(VoiceOvers, voiceIndex, ref_Voice_audio.get()); }
 void Sound_Controller::playDeathVoice() { playNextOf(DeathVoiceOvers, death_voiceIndex, ref_audio.get()); }
 void Sound_Controller::playDogVoice() {
-  if (soundOn() && ref_audio && !ref_Dog_Voice.empty()) ref_audio->playOneShot(ref_Dog_Voice, engine::AudioChannel::Voice);
+  if (!soundOn() || !ref_audio || ref_Dog_Voice.empty()) return;
+  ref_audio->playOneShot(ref_Dog_Voice, engine::AudioChannel::Voice);
+  VoiceLines::spoken.raise(ref_Dog_Voice.path);
 }
 void Sound_Controller::playGameComplete() { playEffect(gameComplete); }
 void Sound_Controller::playGameFailed() { playEffect(gameFailed); }

@@ -44,5 +44,6 @@ class Sound_Controller : public engine::Component {
   void musicSet(bool on);  // from SoundRelay
   bool soundOn() const;
   void playEffect(const engine::AudioClip& clip);
+  // Plays clips[index] and moves on; a voice, so it raises VoiceLines::spoken.
   void playNextOf(const std::vector<engine::AudioClip>& clips, int& index, engine::AudioSource* source);
 };

@@ -191,10 +191,12 @@ void GameController::addScoreMethod() {
   addScore = false;
 }
 
-void GameController::updatePlayerHealthBar() {
+float GameController::zombieStrikeDamage() const {
   const int level = hub().selected_Level;
-  hurtPlayer(level + 1 > 14 ? 0.15f : static_cast<float>(level + 1) / 100.0f);
+  return level + 1 > 14 ? 0.15f : static_cast<float>(level + 1) / 100.0f;
 }
+
+void GameController::updatePlayerHealthBar() { hurtPlayer(zombieStrikeDamage()); }
 
 void GameController::hurtPlayer(float damage) {
   if (is_GameEventComplete) return;
@@ -209,6 +211,14 @@ void GameController::hurtPlayer(float damage) {
     if (GamePlayCanvasPanel* hud = hub().ref_GamePlayCanvas.get()) hud->GameFailed();
   }
 }
+
+void GameController::hurtPlayerFrom(const engine::Vec3& from, float damage) {
+  if (is_GameEventComplete) return;
+  playerStruck.raise(from);
+  hurtPlayer(damage);
+}
+
+void GameController::strikePlayer(const engine::Vec3& from) { hurtPlayerFrom(from, zombieStrikeDamage()); }
 
 void GameController::refil_Health() {
   if (ref_HealthSlider && ref_HealthSlider->fillAmount() < 1) ref_HealthSlider->setFillAmount(1);

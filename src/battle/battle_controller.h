@@ -8,6 +8,8 @@
 
 #include "platform/anim/anim.h"
 #include "platform/audio/audio.h"
+#include "platform/core/event.h"
+#include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
@@ -71,6 +73,12 @@ class GameController : public engine::Component {
   // Takes `damage` (0..1 of a full bar) off the health bar, with the damage
   // effect; the battle is lost once the bar is at 0.1 or below.
   void hurtPlayer(float damage);
+  // The same from a striker at `from` (world position): playerStruck tells
+  // the HUD where it stood. Nothing once the player has died.
+  void hurtPlayerFrom(const engine::Vec3& from, float damage);
+  // A zombie's strike from `from`: the damage updatePlayerHealthBar takes.
+  void strikePlayer(const engine::Vec3& from);
+  static inline engine::Event<const engine::Vec3&> playerStruck;
   void refil_Health();
   void disableJoystick();
   void enableJoysStick();
@@ -96,6 +104,7 @@ class GameController : public engine::Component {
   void destroyPositionsAfterAllocation() {}
 
  private:
+  float zombieStrikeDamage() const;  // 0..1 of a full bar, by the level
   void showKillText();
   void addScoreMethod();
   void spawnOneEnemy();

@@ -6,6 +6,7 @@
 #include "core/game_controller.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
+#include "platform/text/localization.h"
 
 ENGINE_REFLECT(UI_helpingHand) {
   r.field("loading_value", &UI_helpingHand::loading_value);
@@ -25,7 +26,7 @@ engine::GameObject* UI_helpingHand::loaderPanel() const {
 std::string UI_helpingHand::healingText(float fill) {
   // std::lrint rounds in the current mode: to nearest, ties to even.
   const long percent = std::lrint(static_cast<double>(fill) * 100.0);
-  return "Healing " + std::to_string(percent) + " %";
+  return engine::Localization::text("key_healing", std::to_string(percent));
 }
 
 void UI_helpingHand::Update() {

@@ -2,7 +2,7 @@
 // UI_helpingHand: the hostage indicator. The wounded person near the player
 // shows the helping-hand button; pressing it shows the loader, whose ring
 // fills by `loading_value` every frame while it shows, with a "Healing p %"
-// text. At a full ring the loader resets itself, unless `isFinished` holds
+// text in the player's language, written each frame. At a full ring the loader resets itself, unless `isFinished` holds
 // it.
 
 #include "platform/core/object.h"
@@ -24,7 +24,8 @@ class UI_helpingHand : public engine::Component {
   void show_helpingLoader();
   void reset_helpingLoader();
 
-  // "Healing " + the fill in percent, rounded half to even.
+  // "Healing {0} %" in the current language with the fill in percent,
+  // rounded half to even.
   static std::string healingText(float fill);
 
  private:

@@ -1,11 +1,17 @@
 #include "battle/tutorial_game.h"
 
+#include <algorithm>
+#include <string>
+
 #include "audio/sound_controller.h"
 #include "battle/battle_controller.h"
 #include "core/game_controller.h"
+#include "menus/screens/ui_theme.h"
 #include "platform/core/random.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
+#include "platform/text/characters.h"
+#include "platform/text/localization.h"
 
 ENGINE_REFLECT(Tutorial_Game) {
   r.field("ref_screen", &Tutorial_Game::ref_screen);
@@ -22,19 +28,57 @@ ENGINE_REFLECT(Tutorial_Game) {
   r.op("skipTutorials", &Tutorial_Game::skipTutorials);
 }
 
+namespace {
+constexpr int kStoryLines = 5;
+std::string storyKey(int line) { return "key_story" + std::to_string(line); }
+}  // namespace
+
+void Tutorial_Game::OnEnable() { UI_Theme::ref_Language_UI_Theme.add(this, &Tutorial_Game::retypeStory); }
+
+void Tutorial_Game::OnDisable() { UI_Theme::ref_Language_UI_Theme.remove(this, &Tutorial_Game::retypeStory); }
+
 void Tutorial_Game::Start() {
+  readStory();
   const int line = engine::Random::rangeInclusive(0, static_cast<int>(story.size()) - 1);
   startRoutine("PlayText", PlayText(line));
 }
 
+void Tutorial_Game::readStory() {
+  story.clear();
+  for (int line = 0; line < kStoryLines; ++line) story.push_back(engine::Localization::text(storyKey(line)));
+}
+
+std::size_t Tutorial_Game::letterCount(int line) const {
+  return engine::characters(story[static_cast<std::size_t>(line)]).size();
+}
+
+// By character, not byte, so a letter of any script shows whole; the line
+// is read anew at each letter, as a change of language may replace it.
 engine::Routine Tutorial_Game::PlayText(int indx) {
-  const std::string line = story[static_cast<std::size_t>(indx)];
-  for (char letter : line) {
+  if (story.empty()) readStory();
+  typedLine_ = indx;
+  shownFrom_ = shownTo_ = 0;
+  for (std::size_t k = 0; k < letterCount(indx); ++k) {
     co_await engine::WaitForSeconds(0.08);
-    if (!over() && txt) txt->text += letter;
+    if (over() || !txt || k >= letterCount(indx)) continue;
+    txt->text += engine::characters(story[static_cast<std::size_t>(indx)])[k];
+    shownTo_ = k + 1;
   }
   co_await engine::WaitForSeconds(1);
   EnablePlayButton();
+}
+
+void Tutorial_Game::retypeStory() {
+  readStory();
+  if (typedLine_ < 0 || !txt) return;
+  const auto letters = engine::characters(story[static_cast<std::size_t>(typedLine_)]);
+  txt->text.clear();
+  for (std::size_t k = shownFrom_; k < std::min(shownTo_, letters.size()); ++k) txt->text += letters[k];
+}
+
+void Tutorial_Game::clearText() {
+  if (txt) txt->text.clear();
+  shownFrom_ = shownTo_;
 }
 
 // A line typed on after the battle started must not bring the skip button
@@ -67,7 +111,7 @@ void Tutorial_Game::showTutorial2() {
 }
 
 void Tutorial_Game::startGame() {
-  if (txt) txt->text.clear();
+  clearText();
   if (over()) return;
   invoke("dsiableTotiral2", 3);
   if (ref_screen) ref_screen->fadeIn = false;
@@ -84,7 +128,7 @@ void Tutorial_Game::dsiableTotiral2() {
 
 void Tutorial_Game::skipTutorials() {
   if (over()) return;  // the battle has started already
-  if (txt) txt->text.clear();
+  clearText();
   if (ref_screen) ref_screen->fadeIn = false;
   tutorialSkipped = true;
   if (Sound_Controller* sound = Game_Controller::Instance().ref_soundController.get()) sound->_BtnSound();

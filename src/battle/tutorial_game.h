@@ -24,14 +24,10 @@ class Tutorial_Game : public engine::Component {
   bool tutorialSkipped = false;
   engine::Ref<engine::ui::Image> fadeImg;
   engine::Ref<engine::ui::Text> txt;
-  std::vector<std::string> story{
-      "This Village attacked by Zombies... \nKill all the Zombies ...",
-      "Alert ! Zombies have surrounded the village",
-      "Dangerous Look out Zombies ! \nKill them ...",
-      "Wait !! see alot of zombies \nKill them All ...",
-      "Unleash the beasts !!!",
-  };
+  std::vector<std::string> story;  // the five lines in the current language, from the text tables
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   engine::Routine PlayText(int indx);
   void EnablePlayButton();
@@ -47,6 +43,14 @@ class Tutorial_Game : public engine::Component {
   bool over() const { return tutorialSkipped || ended_; }
   void startBattle();
   void fadeScreen();
+  void readStory();
+  std::size_t letterCount(int line) const;
+  void clearText();
+  // After a change of language: the part of the line shown so far, again
+  // in the new language.
+  void retypeStory();
 
   bool ended_ = false;
+  int typedLine_ = -1;  // the line PlayText types, -1 before it starts
+  std::size_t shownFrom_ = 0, shownTo_ = 0;  // the characters of that line `txt` shows
 };

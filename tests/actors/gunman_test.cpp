@@ -178,6 +178,22 @@ TEST_F(GunmanTest, TwoShotsWithinTheFireRateHitOnce) {
   EXPECT_FLOAT_EQ(battle->playerHealthBarWidth, 98) << "0.3 s after the first, past the 0.24 s rate";
 }
 
+// What the damage arcs hear: a shot that lands comes from where the
+// gunman stands.
+TEST_F(GunmanTest, AShotThatLandsTellsTheHudWhereTheGunmanStands) {
+  placePlayer(10);
+  Newwwww& g = gunman();
+  run(0.3);
+  std::vector<engine::Vec3> struckFrom;
+  int key = 0;
+  GameController::playerStruck.add(&key, [&](const engine::Vec3& from) { struckFrom.push_back(from); });
+  g.fireAtPlayer();
+  GameController::playerStruck.remove(&key);
+  ASSERT_EQ(struckFrom.size(), 1u);
+  EXPECT_FLOAT_EQ(battle->playerHealthBarWidth, 99) << "the shot landed";
+  EXPECT_EQ(struckFrom[0], g.transform().position());
+}
+
 TEST_F(GunmanTest, TheCrouchFireClipShootsThroughItsEvent) {
   placePlayer(10);
   gunman();

@@ -136,6 +136,37 @@ TEST(Executable, AutoplayWinsALevelOneBattleAndTheIdleBotLosesIt) {
   }
 }
 
+// The store of a first run, with these flags turned on as the Controls screen would.
+static void storeFlags(const fs::path& db, std::initializer_list<const char*> flags) {
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+  for (const char* flag : flags) {
+    const std::string sql = std::string("INSERT OR REPLACE INTO prefs VALUES ('") + flag + "', 0, 1)";
+    EXPECT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << flag;
+  }
+  sqlite3_close(handle);
+}
+
+// The colour-blind crosshair, the visual aids and the left-handed mirror
+// change what the player sees, never the battle: the bot, which reads the
+// crosshair as a player does, plays it to the same summary line.
+TEST(Executable, TheVisualAidsAndTheMirrorLeaveTheAutoplayBattleAsItWas) {
+  const std::string battle = "--headless --scene GamePlay --level 1 --seed 7 --seconds 120 --autoplay --data-dir ";
+  const std::regex summary(R"(battle over: [^\n]*)");
+  std::string lines[2];
+  for (int withAids = 0; withAids < 2; ++withAids) {
+    const fs::path dir = freshDir("aids");
+    ASSERT_EQ(runGrimfield("--headless --scene Splash --frames 2 --data-dir " + dir.string()).status, 0);
+    if (withAids) storeFlags(dir / "prefs.db", {"CrosshairMode", "DamageArcs", "HitMarkers", "Subtitles", "LeftHanded"});
+    const RunResult run = runGrimfield(battle + dir.string());
+    fs::remove_all(dir);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.output, m, summary)) << run.output;
+    lines[withAids] = m[0];
+  }
+  EXPECT_EQ(lines[1], lines[0]);
+}
+
 TEST(Executable, TheAutoplayBattleUsesTheRifleAndItsSummarySaysHowManyKillsEachWeaponMade) {
   const fs::path dir = freshDir("rifle");
   const RunResult run = runGrimfield("--headless --scene GamePlay --level 1 --seed 7 --seconds 120 --autoplay --data-dir " + dir.string());

@@ -6,6 +6,7 @@
 #include "battle/game_play_ui.h"
 #include "battle/helping_hand.h"
 #include "core/game_controller.h"
+#include "platform/text/localization.h"
 #include "platform/ui/widgets.h"
 #include "support/game_fixture.h"
 
@@ -51,6 +52,20 @@ TEST_F(HelpingHandTest, TheTextRoundsHalvesToTheEvenPercent) {
   } cases[] = {{0.125f, "Healing 12 %"}, {0.375f, "Healing 38 %"}, {0.5f, "Healing 50 %"}, {0.994f, "Healing 99 %"},
                {1, "Healing 100 %"}};
   for (const Case& c : cases) EXPECT_EQ(UI_helpingHand::healingText(c.fill), c.shown) << c.fill;
+}
+
+TEST_F(HelpingHandTest, TheTextIsInThePlayersLanguageWithThePercentWhereItGoes) {
+  struct Case {
+    const char* language;
+    const char* shown;
+  } cases[] = {{"en", "Healing 50 %"}, {"nl", "Genezen 50 %"}, {"ja", "回復中 50 %"}, {"zh-CN", "治疗中 50 %"}};
+  helper->show_helpingLoader();
+  for (const Case& c : cases) {
+    engine::Localization::setLanguage(c.language);
+    ring->setFillAmount(0.48f);
+    frame();
+    EXPECT_EQ(text->text, c.shown) << c.language;
+  }
 }
 
 TEST_F(HelpingHandTest, AFullRingShowsOneHundredAndResetsTheLoader) {

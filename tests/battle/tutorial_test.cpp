@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "battle/battle_controller.h"
 #include "battle/screen_fader.h"
 #include "battle/tutorial_game.h"
 #include "core/game_controller.h"
+#include "menus/screens/ui_theme.h"
+#include "platform/text/localization.h"
 #include "platform/render/camera.h"
 #include "platform/ui/widgets.h"
 #include "support/game_fixture.h"
@@ -80,6 +85,60 @@ TEST_F(TutorialTest, LineOneIsTypedInThreePointFourFourSecondsThenTheSkipButtonS
   EXPECT_FALSE(skip->activeSelf());
   run(0.02, 0.02);
   EXPECT_TRUE(skip->activeSelf());
+}
+
+TEST_F(TutorialTest, TheStoryLinesInEnglishAreTheGamesOwnWordsAndTheOtherLanguagesHaveTheirs) {
+  struct Case {
+    const char* language;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"en",
+       {"This Village attacked by Zombies... \nKill all the Zombies ...", "Alert ! Zombies have surrounded the village",
+        "Dangerous Look out Zombies ! \nKill them ...", "Wait !! see alot of zombies \nKill them All ...",
+        "Unleash the beasts !!!"}},
+      {"nl",
+       {"Dit dorp wordt aangevallen door zombies... \nDood alle zombies ...", "Alarm! Zombies hebben het dorp omsingeld",
+        "Gevaar, pas op voor zombies! \nDood ze ...", "Wacht!! Ik zie heel veel zombies \nDood ze allemaal ...",
+        "Laat de beesten los!!!"}},
+  };
+  for (const Case& c : cases) {
+    engine::Localization::setLanguage(c.language);
+    UI_Theme::ref_updateAllText();
+    EXPECT_EQ(tutorial->story, c.lines) << c.language;
+  }
+}
+
+// A letter of any script appears whole, one per 0.08 s, as English letters do.
+TEST_F(TutorialTest, AJapaneseLineIsTypedACharacterAtATime) {
+  engine::Localization::setLanguage("ja");
+  UI_Theme::ref_updateAllText();
+  tutorial->startRoutine("PlayText", tutorial->PlayText(1));
+  run(0.34, 0.02);
+  EXPECT_EQ(text->text, "警告！ゾ");
+  run(1.0, 0.02);
+  EXPECT_EQ(text->text, "警告！ゾンビが村を包囲した");
+}
+
+// A change of language while the line shows: the part typed so far in the
+// new words, the rest typed on; nothing comes back once the text is cleared.
+TEST_F(TutorialTest, AChangeOfLanguageRetypesWhatTheLineShowsInTheNewWords) {
+  tutorial->startRoutine("PlayText", tutorial->PlayText(1));
+  run(0.82, 0.02);
+  ASSERT_EQ(text->text, "Alert ! Zo");
+  engine::Localization::setLanguage("nl");
+  UI_Theme::ref_updateAllText();
+  EXPECT_EQ(text->text, "Alarm! Zom");
+  run(4.0, 0.02);
+  EXPECT_EQ(text->text, "Alarm! Zombies hebben het dorp omsingeld");
+  engine::Localization::setLanguage("ja");
+  UI_Theme::ref_updateAllText();
+  EXPECT_EQ(text->text, "警告！ゾンビが村を包囲した") << "a shorter line shows whole";
+  EXPECT_TRUE(skip->activeSelf());
+
+  tutorial->startGame();
+  engine::Localization::setLanguage("en");
+  UI_Theme::ref_updateAllText();
+  EXPECT_EQ(text->text, "");
 }
 
 TEST_F(TutorialTest, PausingStopsTheTyping) {

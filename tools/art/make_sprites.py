@@ -29,6 +29,19 @@ def crosshair():
     return c
 
 
+def crosshair_target():
+    # The colour-blind crosshair over an enemy: not only another tint but
+    # another shape, a cross turned 45 degrees round a dot, so the change
+    # reads without telling any hues apart.
+    c = Canvas(128, 128)
+    m, d = 64, 0.7071
+    ticks = [segment(m + sx * 16 * d, m + sy * 16 * d, m + sx * 52 * d, m + sy * 52 * d, 4.5)
+             for sx in (-1, 1) for sy in (-1, 1)]
+    shape = union(circle(m, m, 6), *ticks)
+    outlined(c, shape, WHITE, INK, 3)
+    return c
+
+
 def round_button(icon, accent):
     c = Canvas(256, 256)
     c.sdf(circle(128, 128, 118), lambda x, y: mix(accent, FACE, clamp((y - 20) / 220)))
@@ -156,6 +169,7 @@ def hand():
 
 SPRITES = {
     "crosshair": crosshair,
+    "crosshair_target": crosshair_target,
     "fire": lambda: round_button(fire_icon, (0.85, 0.20, 0.10, 0.85)),
     "grenade": lambda: round_button(grenade_icon, (0.30, 0.45, 0.20, 0.85)),
     "medkit": medkit,

@@ -3,6 +3,7 @@ a full-screen overlay that the settings of either flow show and hide with
 its ActiveSwitch. Each option row names its stored key; every word comes
 from the text tables (Text_Handler / Buttons_Handler).
 """
+from hud_layout_editor import hud_layout_editor
 from make_battle_scene import bind, button, comp, image, obj, rect, stretch, text
 
 GOLD = (1, 0.85, 0.2, 1)
@@ -102,7 +103,7 @@ def bindings(x, y):
 def controls_screen(path):
     """The overlay at `path` (its parent's path plus "ControlsScreen"), hidden
     until a settings button shows it. "HUD layout" shows its HudLayoutEditor
-    child, which the HUD layout editor fills."""
+    child over it."""
     rows = []
     for x, entries in zip(COLUMN_X, COLUMNS):
         rows += column(path, entries, x)
@@ -112,7 +113,7 @@ def controls_screen(path):
                                   rt=rect((1, 0), (-24, 20), (260, 60), pivot=(1, 0))), "hudLayout")
     title = localized(text("Title", "controls", size=44, rt=rect((0.5, 0), (0, 22), (600, 56), pivot=(0.5, 0))),
                       "controls")
-    editor = obj("HudLayoutEditor", [stretch()], active=False)
+    editor = hud_layout_editor(f"{path}/HudLayoutEditor")
     return obj("ControlsScreen", [stretch(), comp("Image", color=[0.04, 0.04, 0.05, 0.98], raycastTarget=True),
                                   comp("ActiveSwitch"), comp("Controls_Screen", hudLayoutEditor=f"{path}/HudLayoutEditor")],
                [title, back, hud, *rows, *bindings(COLUMN_X[2], 96 + 6 * ROW + 20), editor], active=False)

@@ -234,7 +234,7 @@ def player_rig():
         # The death falls the view with the body held to it, so no part of
         # the body ever sweeps through the camera.
         comp("ClipPlayer", clips=["Dead_2"], playAutomatically=False),
-        comp("Camera_CrossAlerter", ref_crossHair="Canvas/Crosshair"),
+        comp("Camera_CrossAlerter", ref_crossHair="Canvas/Crosshair", colourBlindSprite="sprites/crosshair_target.png"),
         # The player's aim help; each does nothing until turned on in the controls screen.
         comp("Auto_Fire", fireButton="Canvas/FireButton", fireInterval=0.25),
         comp("Aim_Assist", look=PLAYER, slowdown=0.5, pullAngle=5, pullRate=8),
@@ -353,8 +353,11 @@ def joystick(name, side):
                       comp("Stick_Options")])
 
 
+JOYSTICKS = ["Move_Turn_Joystick_Left", "Move_Turn_Joystick_Right"]
+
+
 def joysticks():
-    return [joystick("Move_Turn_Joystick_Left", "left"), joystick("Move_Turn_Joystick_Right", "right")]
+    return [joystick(JOYSTICKS[0], "left"), joystick(JOYSTICKS[1], "right")]
 
 
 def scene_sounds():
@@ -535,9 +538,10 @@ def battle_buttons():
     return [
         button("PauseButton", [bind("Canvas", "GamePlayCanvasPanel", "ButtonClicked", "Pause")], sprite="sprites/pause.png",
                rt=rect((0, 0), (20, 20), (80, 80)), gamepadButton="Start"),
+        # The count hangs under its button, so a player who moves one moves both.
         button("MedkitButton", [bind("Canvas", "GamePlayCanvasPanel", "consume_Health")], sprite="sprites/medkit.png",
-               rt=rect((1, 0), (-20, 20), (90, 90))),
-        text("MedkitCount", "1", size=24, rt=rect((1, 0), (-20, 112), (90, 30))),
+               rt=rect((1, 0), (-20, 20), (90, 90)),
+               children=[text("MedkitCount", "1", size=24, rt=rect((0.5, 1), (0, 2), (90, 30), pivot=(0.5, 0)))]),
         button("GrenadeButton", [bind(PLAYER, "Player_Controller", "Btn_FireGernade")],
                sprite="sprites/grenade.png", rt=rect((1, 1), (-230, -50), (110, 110)), shortcut="G", gamepadButton="North"),
         button("FireButton", [bind(PLAYER, "Player_Controller", "fakeFire"),
@@ -545,6 +549,20 @@ def battle_buttons():
                               bind(RIFLE, "BasicInputExample", "Gun_Fire")], sprite="sprites/fire.png",
                rt=rect((1, 1), (-50, -50), (160, 160)), shortcut="Space", gamepadButton="RightTrigger"),
     ]
+
+
+# What the player's HUD layout moves, resizes and fades (and the mirror
+# swaps), by object name under the canvas; the sticks' zones go with them.
+HUD_PIECES = ["HealthBar", "KillText", "PauseButton", "MedkitButton", "GrenadeButton", "FireButton", "Rounds",
+              "ReloadButton"]
+
+
+def subtitle():
+    """The voices' lines, low in the middle, clear of the fire and grenade
+    buttons at 4:3; shown by the canvas's Subtitles while a line lasts."""
+    panel = image("Subtitle", DIM, active=False, rt=rect((0.5, 1), (0, -8), (560, 40)))
+    panel["children"] = [text("Line", "", size=26, rt=stretch())]
+    return panel
 
 
 def ammo_counter():
@@ -622,13 +640,18 @@ def hud_canvas():
     return obj("Canvas", [
         comp("Canvas", referenceResolution=REFERENCE, matchWidthOrHeight=1),
         comp("GamePlayCanvasPanel", ref_gameStatusPanel=["Canvas/PauseDialog", "Canvas/WinDialog", "Canvas/LossDialog"],
-             ref_healthText="Canvas/MedkitCount", ref_LoadingScreen="Canvas/LoadingScreen"),
+             ref_healthText="Canvas/MedkitButton/MedkitCount", ref_LoadingScreen="Canvas/LoadingScreen"),
         comp("Game_Play_UI", GamePauseDialouge="Canvas/PauseDialog", GameFailedDialouge="Canvas/LossDialog",
              GameCompleteDialouge="Canvas/WinDialog", LoadingScreen="Canvas/LoadingScreen"),
         comp("UI_Controller"),
         comp("Next_Level"),
         comp("AutoPause", ref_pauseButton="Canvas/PauseButton", ref_resumeButton="Canvas/PauseDialog/Panel/Resume",
              ref_canvasPanel="Canvas"),
+        comp("BattleHudLayout", pieces=[f"Canvas/{p}" for p in HUD_PIECES],
+             sticks=[f"Canvas/Joysticks/{j}" for j in JOYSTICKS]),
+        comp("DamageArcs"),
+        comp("HitMarkers", ref_crossHair="Canvas/Crosshair"),
+        comp("Subtitles", ref_panel="Canvas/Subtitle", ref_line="Canvas/Subtitle/Line"),
     ], [
         obj("DamageSplash", [stretch(), comp("Image", color=[0.8, 0, 0, 0.6], sprite="sprites/damage_splash.png"),
                              comp("DamageSplash", rf_imgs=["Canvas/DamageSplash"])], active=False),
@@ -640,6 +663,7 @@ def hud_canvas():
         obj("Joysticks", [stretch()], joysticks(), active=False),
         helping_hand(),
         *tutorial_widgets(),
+        subtitle(),
         pause_dialog(),
         win_dialog(),
         loss_dialog(),

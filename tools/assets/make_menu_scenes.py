@@ -8,6 +8,7 @@ The widgets, dialogs, services and village pieces are the battle scene's
 own builders, so both flows look alike.
 """
 from controls_screen import controls_screen
+from hud_layout_editor import EDITOR_KEEP
 from make_battle_scene import (DIM, GRASS, HUD_LABELS, REFERENCE, bind, button, comp, dialog, environment, house, image,
                                localize, mesh_part, obj, rect, services, stretch, text, treeline, with_rect, write)
 
@@ -580,7 +581,7 @@ MENU_LABELS = {
     "Machine Pistol": "weaponPistol", **{name: f"pack{name}" for name, _, _ in COIN_PACKS},
 }
 # The game's name, the player's own name, the languages' own names and the other games' names.
-MENU_KEEP = {"GRIMFIELD", "Player", *(name for name, _ in HOT_GAMES)} | set(LANGUAGES)
+MENU_KEEP = {"GRIMFIELD", "Player", *(name for name, _ in HOT_GAMES)} | set(LANGUAGES) | EDITOR_KEEP
 
 
 def child_at(node, path):

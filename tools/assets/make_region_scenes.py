@@ -254,6 +254,8 @@ def stage_canvas():
     fade = hud["children"].pop()  # the fader's image stays on top
     hud["children"] += [weapon_button(), pause, *ends, fade]
     arm_grenade_button(find_child(hud, "GrenadeButton"))
+    layout = next(c for c in hud["components"] if c["type"] == "BattleHudLayout")
+    layout["pieces"].append("Canvas/WeaponButton")
     # The weapon button shows the carried gun's model name, the same in every language.
     return localize(hud, HUD_LABELS, HUD_BUTTONS, HUD_KEEP | {"Rifle"})
 

@@ -8,6 +8,7 @@ changing the layout:
     python3 tools/assets/make_stage_scenes.py
 """
 from controls_screen import controls_screen
+from hud_layout_editor import EDITOR_KEEP
 from make_battle_scene import (DIM, HUD_BUTTONS, HUD_LABELS, REFERENCE, bind, button, comp, dialog, environment, image,
                                localize, obj, rect, scene_sounds, stretch, text, write)
 
@@ -270,7 +271,7 @@ STAGE_BUTTONS = {
     "Close": "close", "Yes": "yes", "No": "no", "More Games": "more", "Developer": "developer", "Rate Us": "rate",
 }
 # The game's name, the guns' model names, the other games' names and the close cross.
-STAGE_KEEP = {"GRIMFIELD", "x", "Dead Harbour", "Night Convoy", *(title for _, title, _ in WEAPONS)}
+STAGE_KEEP = {"GRIMFIELD", "x", "Dead Harbour", "Night Convoy", *(title for _, title, _ in WEAPONS)} | EDITOR_KEEP
 
 
 def localized(scene):

@@ -124,7 +124,7 @@ void Daily_Reward::Update() {
   const std::int64_t remaining = engine::DateTime::secondsBetween(CurrentDate, FutureDate);
   if (CurrentDate > FutureDate) {
     canClaimReward = true;
-    if (remaining_Time) remaining_Time->text = "You Can Claim Reward";
+    if (remaining_Time) remaining_Time->text = localized("key_canClaim");
     return;
   }
   if (!isRewardedDialougeActive) return;
@@ -185,18 +185,16 @@ void Daily_Reward::RewardHandler() {
   engine::setActive(Reward_Dialouge, true);
   if (isrewardClaimed) {
     if (Reward_Image) Reward_Image->setEnabled(true);
-    if (Reward_Text_Heading) Reward_Text_Heading->text = localized("key_congratsh");
+    rewardHeading_.show(Reward_Text_Heading, "key_congratsh");
     useThemeFont(Reward_Text_Heading);
     const int quantity = pressedDay() ? pressedDay()->bonus_Quantity : 0;
-    if (Reward_Text_Description)
-      Reward_Text_Description->text =
-          "You have awarded with " + std::to_string(quantity) + " coins.Please Come Back Soon. Thanks!";
+    rewardMessage_.show(Reward_Text_Description, "key_awardedCoins", std::to_string(quantity));
     isRewardedDialougeActive = false;
     return;
   }
   if (Reward_Image) Reward_Image->setEnabled(false);
-  if (Reward_Text_Heading) Reward_Text_Heading->text = localized("key_sorry");
-  if (Reward_Text_Description) Reward_Text_Description->text = localized("key_pleaseWait");
+  rewardHeading_.show(Reward_Text_Heading, "key_sorry");
+  rewardMessage_.show(Reward_Text_Description, "key_pleaseWait");
   useThemeFont(Reward_Text_Description);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/screens/written_text.h"
 #include "platform/core/object.h"
 #include "platform/device/device.h"
 #include "platform/routine/routine.h"
@@ -83,4 +84,6 @@ class Daily_Reward : public engine::Component {
   engine::DateTime readFutureDate();
   void useThemeFont(const engine::Ref<engine::ui::Text>& label) const;
   void splitDueTime(const engine::DateTime& due);
+
+  WrittenText rewardHeading_, rewardMessage_;  // the result dialog's words
 };

@@ -41,7 +41,8 @@ struct FieldCodec<Buttons_Name> : NamedEnumCodec<Buttons_Name, static_cast<std::
       "ok",       "cancel",    "watch",     "close",       "signIn",    "achievements", "leaderboard",
       "postScore", "removeAds", "daily",    "openLevel",   "armour",    "buyCoins",  "stages",
       "controls", "hudLayout",
-      "reload", "skip", "mainMenu", "credits", "getPoints", "developer", "nextStep"};
+      "reload", "skip", "mainMenu", "credits", "getPoints", "developer",
+      "hudMirror", "hudReset", "hudSmaller", "hudBigger", "hudFainter", "hudBolder", "hudDone", "nextStep"};
 };
 }  // namespace engine
 

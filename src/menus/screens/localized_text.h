@@ -37,6 +37,8 @@ enum class Buttons_Name {
   controls, hudLayout,
   // the battle HUD and the stage flow's screens
   reload, skip, mainMenu, credits, getPoints, developer,
+  // the HUD layout editor
+  hudMirror, hudReset, hudSmaller, hudBigger, hudFainter, hudBolder, hudDone,
   // the tutorial's own "Next", which moves on a panel rather than to a level
   nextStep, Count
 };

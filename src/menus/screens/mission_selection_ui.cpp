@@ -94,17 +94,17 @@ void Mission_SelectionUI::buy(int missionNO) {
   Missions_Meta& m = ref_total_missions[static_cast<std::size_t>(missionNO - 1)];
   Store_Inventroy* store = hub().ref_Store_Inventory.get();
   if (!store || !store->isValidPurchase(m.price))
-    return showPopup("Not enough Coins", "Go to sotre and purchase some Coins.");
+    return showPopup("key_notEnoughCoins", "key_buyCoinsFirst");
   m.is_Available = true;
   engine::setActive(m.ref_lockImg, false);
   store->Consume_Total_Gold(m.price);
   hub().unlockMissionNO(missionNO);
-  showPopup("Congratulation", "You have successfully unlocked the next Mission.");
+  showPopup("key_congratulation", "key_missionUnlocked");
 }
 
-void Mission_SelectionUI::showPopup(const char* heading, const char* message) {
-  if (ref_heading) ref_heading->text = heading;
-  if (ref_msg) ref_msg->text = message;
+void Mission_SelectionUI::showPopup(const char* headingKey, const char* messageKey) {
+  popupHeading_.show(ref_heading, headingKey);
+  popupMessage_.show(ref_msg, messageKey);
   engine::setActive(ref_popUP, true);
 }
 

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "menus/screens/written_text.h"
 #include "platform/core/object.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/asset_ref.h"
@@ -46,6 +47,8 @@ class Mission_SelectionUI : public engine::Component {
  private:
   engine::Routine missionClick(int missionNO);
   void buy(int missionNO);
-  void showPopup(const char* heading, const char* message);
+  void showPopup(const char* headingKey, const char* messageKey);
   void showNextPicture(std::size_t mission, int& index);
+
+  WrittenText popupHeading_, popupMessage_;
 };

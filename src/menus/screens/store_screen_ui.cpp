@@ -64,10 +64,8 @@ void Store_ScreenUI::popUP_Status(bool status) {
   const bool bought = Constants::isValidPurchase;
   engine::setActive(congrats_Dialouge_Btns, bought);
   engine::setActive(not_Enough_Cash_Dialouge_Btns, !bought);
-  if (PurchaseDialougeHeading) PurchaseDialougeHeading->text = bought ? "Congrats" : "Not Enough Cash";
-  if (PurchaseDialougeDescription)
-    PurchaseDialougeDescription->text =
-        bought ? "You Bought Successfully!" : "Watch Video To Earn Cash Or Go To Store To Purchase Cash";
+  resultHeading_.show(PurchaseDialougeHeading, bought ? "key_congrats" : "key_notEnoughCash");
+  resultMessage_.show(PurchaseDialougeDescription, bought ? "key_boughtIt" : "key_earnCash");
   engine::setActive(IsPurchaseSuccessDialouge, status);
   Constants::isDialougeScreen = status;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/screens/written_text.h"
 #include "platform/core/object.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/component.h"
@@ -40,4 +41,6 @@ class Store_ScreenUI : public engine::Component {
   engine::Routine itemClick(int index);
   engine::Routine dialogClick(std::string name);
   void setTabInteractable(std::size_t tab, bool on);
+
+  WrittenText resultHeading_, resultMessage_;  // the purchase dialog's words
 };

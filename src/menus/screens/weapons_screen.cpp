@@ -32,8 +32,8 @@ engine::Routine Weapons_Screen::weaponClick(int gunClick) {
   const Weapons_Meta& weapon = ref_Weapons_Meta[static_cast<std::size_t>(gunClick)];
   engine::log::debug("Weapons_Screen: ", weapon.Weapon_Name, " (", weapon.Weapon_Id, ") costs ", weapon.Weapon_Price);
   // No purchase path exists here: weapons are bought through the store's items.
-  if (DialougeHeadingText) DialougeHeadingText->text = "Not Enough Cash";
-  if (DialougeDescriptionText) DialougeDescriptionText->text = "You Dont Have Enough Cash To Buy!";
+  dialogHeading_.show(DialougeHeadingText, "key_notEnoughCash");
+  dialogMessage_.show(DialougeDescriptionText, "key_cashTooLow");
   engine::setActive(IsPurchaseSuccesDialouge, true);
 }
 

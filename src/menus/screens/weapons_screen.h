@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/screens/written_text.h"
 #include "platform/core/object.h"
 #include "platform/routine/routine.h"
 #include "platform/scene/asset_ref.h"
@@ -37,4 +38,6 @@ class Weapons_Screen : public engine::Component {
  private:
   engine::Routine weaponClick(int gunClick);
   engine::Routine dialogClick();
+
+  WrittenText dialogHeading_, dialogMessage_;
 };

@@ -31,6 +31,7 @@ ENGINE_REFLECT(Joystick) {
   r.field("radius", &Joystick::radius);
   r.field("deadZone", &Joystick::deadZone);
   r.field("floating", &Joystick::floating);
+  r.field("opacity", &Joystick::opacity);
   r.field("keys", &Joystick::keys);
   r.field("stick", &Joystick::stick);
 }
@@ -56,7 +57,7 @@ void drawSprite(std::string_view texture, Vec2 centre, float half, Color tint) {
 
 void drawJoystick(const JoystickView& v) {
   if (!v.visible) return;
-  const Color tint{1, 1, 1, v.held ? kHeldAlpha : kRestAlpha};
+  const Color tint{1, 1, 1, (v.held ? kHeldAlpha : kRestAlpha) * std::clamp(v.opacity, 0.0f, 1.0f)};
   drawSprite(kBaseSprite, v.baseCentre, v.radius * kBaseScale, tint);
   drawSprite(kKnobSprite, v.knob, v.radius * kKnobScale, tint);
 }
@@ -202,6 +203,7 @@ JoystickView Joystick::view() const {
   v.held = held();
   v.baseCentre = source_ == Source::Touch ? base_ : restCentre();
   v.radius = radiusPixels();
+  v.opacity = opacity;
   v.knob = v.baseCentre + Vec2(axes_.x, -axes_.y) * v.radius;
   return v;
 }

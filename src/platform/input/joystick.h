@@ -49,6 +49,7 @@ struct JoystickView {
   Vec2 baseCentre{0, 0};  // the ring: where the finger went down (floating) or the rest place
   Vec2 knob{0, 0};        // the thumb: baseCentre + axes * radius, y flipped to screen down
   float radius = 0;       // of the ring, pixels
+  float opacity = 1;      // 0..1, multiplies the drawn alpha
 };
 
 class Joystick : public Component {
@@ -66,6 +67,7 @@ class Joystick : public Component {
   float radius = 0.14f;  // ring radius in screen heights: full deflection
   float deadZone = 0.12f;  // fraction of the radius, used within 0..0.95
   bool floating = true;  // true: the base appears under the thumb; false: it stays at the rest place
+  float opacity = 1;     // 0..1: how strongly it is drawn (the player's HUD layout fades it)
   JoystickKeys keys = JoystickKeys::None;
   JoystickStick stick = JoystickStick::None;
 

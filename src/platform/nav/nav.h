@@ -35,6 +35,7 @@ class NavWorld;
 class Scene;
 namespace nav_detail {
 class Crowd;
+class Horde;
 }
 
 // Leaves its object and everything under it out of the bake: for things
@@ -57,12 +58,16 @@ class NavMeshSurface : public Component {
   float cellHeight = 0.2f;     // vertical resolution of the bake
 };
 
-// Moves its object over the navigation mesh toward a destination. The crowd
-// owns the agent's position while it is enabled; the object follows it (use
-// warp to move it, not the transform). It joins the crowd when enabled (at
-// its object's position, snapped to the mesh; agents that join on one spot
-// in the same step are fanned out around it) and leaves when disabled or
-// destroyed. Changes to the fields take effect at the next crowd step.
+// Moves its object over the navigation mesh toward a destination. The
+// navigation service owns the agent's position while it is enabled; the
+// object follows it (use warp to move it, not the transform). It joins when
+// enabled (at its object's position, snapped to the mesh; agents that join
+// on one spot in the same step are fanned out close round it, then, once
+// given a destination, spread toward it, never farther from it than the
+// spot) and leaves when disabled or destroyed. Changes to the fields take
+// effect at the next crowd step. Which service moves it is the world's
+// business: the Detour crowd, or the horde when many agents share its
+// destination (NavWorld).
 //
 // Agents bound for one destination (a horde chasing the player) settle
 // round it rather than crush into it: an agent comes to rest within its
@@ -106,20 +111,26 @@ class NavMeshAgent : public Component {
  private:
   friend class NavWorld;
   friend class nav_detail::Crowd;
+  friend class nav_detail::Horde;
   NavWorld* nav();  // the world's service, made on first use
 
   NavWorld* nav_ = nullptr;           // found once: agents ask every frame
-  int crowdIndex_ = -1;               // slot in the crowd, -1 while not in it
+  int crowdIndex_ = -1;               // slot in the crowd or the horde, -1 while in neither
+  bool inHorde_ = false;              // moved by the horde, not the crowd
   bool stopped_ = false;
   std::optional<Vec3> requested_;     // as given to setDestination
   std::optional<Vec3> destination_;   // snapped to the mesh
   bool destinationChanged_ = false;   // since the last crowd step
 };
 
-// The navigation service of a world: the current mesh and the crowd. At the
-// start of each frame (FrameHook::CrowdStep) the crowd advances by whole
-// steps of game time (Clock::deltaTime), so a paused world holds its agents
-// still, and every agent's object is drawn between its last two steps.
+// The navigation service of a world: the current mesh, the crowd and the
+// horde. At the start of each frame (FrameHook::CrowdStep) both advance by
+// whole steps of game time (Clock::deltaTime), so a paused world holds its
+// agents still, and every agent's object is drawn between its last two
+// steps. At each step the destination most agents share, once at least 32
+// share it (kept until fewer than 16 do), is the horde's: its agents follow
+// one flow field over the mesh toward it instead of the crowd's corridors;
+// every other agent stays in the crowd.
 class NavWorld : public WorldService {
  public:
   explicit NavWorld(World& world);
@@ -151,10 +162,10 @@ class NavWorld : public WorldService {
   std::optional<Vec3> samplePosition(const Vec3& position, float range) const;
 
   // --- the crowd ------------------------------------------------------------------
-  // Game time between crowd steps, 1/240 s to 1/10 s. The crowd costs about
-  // 2 us per agent per step, and objects are drawn a step late. 1/20 s by
-  // default: a horde of 1,000 then costs under a millisecond a frame on
-  // average (bench/nav_crowd.cpp); 1/60 s steps a 60 Hz game every frame.
+  // Game time between steps, 1/240 s to 1/10 s. The crowd costs about 2 us
+  // per agent per step, the horde a fraction of that, and objects are drawn
+  // a step late. 1/20 s by default; 1/60 s steps a 60 Hz game every frame
+  // (bench/battle_workload.cpp measures both).
   void setCrowdStep(float seconds);
   float crowdStep() const;
   static constexpr float kDefaultCrowdStep = 1.0f / 20.0f;
@@ -165,6 +176,8 @@ class NavWorld : public WorldService {
     std::uint64_t destinationChanges = 0;   // setDestination calls that changed a destination
     std::uint64_t pathSearches = 0;         // paths searched (the rest came from the path cache)
     std::uint64_t crowdSteps = 0;
+    int hordeAgents = 0;                    // of the agents, those the horde moves
+    std::uint64_t flowFieldBuilds = 0;      // the horde's field, built for a target in a new polygon
     double lastBakeMs = 0;                  // the last bake (load or tool)
     double lastLoadMs = 0;                  // the last mesh read from a file
   };

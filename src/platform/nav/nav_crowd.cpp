@@ -41,6 +41,8 @@ float lengthFrom(const float* from, const float* points, int count) {
   return total;
 }
 
+}  // namespace
+
 // Turns `t` about the vertical toward `velocity`, by at most `maxDegrees`.
 void turnToward(Transform& t, const Vec3& velocity, float maxDegrees) {
   if (std::hypot(velocity.x, velocity.z) < kMinTurnSpeed || maxDegrees <= 0) return;
@@ -52,7 +54,27 @@ void turnToward(Transform& t, const Vec3& velocity, float maxDegrees) {
   t.setRotation(glm::angleAxis(std::clamp(turn, -limit, limit), axis::up) * t.rotation());
 }
 
-}  // namespace
+void placeBetweenSteps(NavMeshAgent& agent, const Vec3& previous, const Vec3& current, float alpha,
+                       const Vec3& velocity, float frameDt) {
+  Transform& t = agent.transform();
+  t.setPosition(glm::mix(previous, current, alpha));
+  turnToward(t, velocity, agent.angularSpeed * frameDt);
+}
+
+void AgentMover::forEachAgent(const std::function<void(NavMeshAgent&)>& visit) const {
+  for (std::size_t slot = 0; slot < slotCount(); ++slot)
+    if (NavMeshAgent* agent = agentIn(slot)) visit(*agent);
+}
+
+std::vector<Ref<NavMeshAgent>> AgentMover::evacuate() {
+  std::vector<Ref<NavMeshAgent>> out;
+  for (std::size_t slot = 0; slot < slotCount(); ++slot)
+    if (NavMeshAgent* agent = agentIn(slot)) {
+      leave(*agent);
+      out.emplace_back(agent);
+    }
+  return out;
+}
 
 Crowd::Crowd(Mesh& mesh, NavWorld::Stats& stats) : mesh_(mesh), stats_(stats) {
   create(kInitialCapacity, kMinCrowdRadius);
@@ -82,7 +104,8 @@ void Crowd::rebuild(int capacity, float maxRadius) {
   auto old = std::move(crowd_);
   auto oldMembers = std::move(members_);
   create(capacity, maxRadius);
-  stats_.agents = 0;
+  stats_.agents -= agents_;
+  agents_ = 0;
   for (std::size_t slot = 0; slot < oldMembers.size(); ++slot) {
     NavMeshAgent* agent = oldMembers[slot].agent.get();
     if (!agent) continue;
@@ -115,11 +138,11 @@ dtCrowdAgentParams Crowd::paramsFor(const NavMeshAgent& agent, bool avoid) const
 int Crowd::add(NavMeshAgent& agent, const Vec3& position) {
   if (!crowd_) return -1;
   const float radius = std::max(kMinCrowdRadius, agent.radius);
-  const bool full = stats_.agents >= static_cast<int>(members_.size());
+  const bool full = agents_ >= static_cast<int>(members_.size());
   if (full || radius > maxRadius_) {
     int capacity = static_cast<int>(members_.size());
     if (full) capacity = std::min(kMaxCapacity, std::max(kInitialCapacity, capacity * 2));
-    if (stats_.agents >= capacity) {
+    if (agents_ >= capacity) {
       log::warningOnce("nav-crowd-full", "navigation: the crowd is full (", capacity, " agents); \"",
                        agent.gameObject().name(), "\" stands still");
       return -1;
@@ -129,19 +152,21 @@ int Crowd::add(NavMeshAgent& agent, const Vec3& position) {
   const dtCrowdAgentParams params = paramsFor(agent, false);
   const int slot = crowd_->addAgent(&position.x, &params);
   if (slot < 0) return -1;
-  members_[static_cast<std::size_t>(slot)] = Member{Ref<NavMeshAgent>(agent), position, position};
+  Member& m = members_[static_cast<std::size_t>(slot)];
+  m = Member{};
+  m.agent = Ref<NavMeshAgent>(agent);
+  m.previous = m.current = position;
   agent.crowdIndex_ = slot;
+  ++agents_;
   ++stats_.agents;
   return slot;
 }
 
-bool Crowd::join(NavMeshAgent& agent) {
+bool Crowd::join(NavMeshAgent& agent, const MeshPoint& start, const Vec3& velocity) {
   if (agent.crowdIndex_ >= 0) return true;
-  auto at = mesh_.nearest(agent.transform().position(), Vec3(kSnapSideways, kSnapVertical, kSnapSideways));
-  if (!at) return false;
-  const Vec3 start = fanOut(*at, agent.radius);
-  if (add(agent, start) < 0) return false;
-  agent.transform().setPosition(start);
+  if (add(agent, start.point) < 0) return false;
+  dtVcopy(crowd_->getEditableAgent(agent.crowdIndex_)->vel, &velocity.x);
+  agent.transform().setPosition(start.point);
   if (agent.destination_) {
     // Snapped on another mesh, perhaps: snap it again on this one.
     if (auto target = mesh_.snap(*agent.destination_)) setDestination(agent, *target);
@@ -150,46 +175,14 @@ bool Crowd::join(NavMeshAgent& agent) {
   return true;
 }
 
-// Agents that join on one spot (a horde spawned at once) would stand on one
-// another, and dtCrowd sees at most 32 agents around each: a pile denser
-// than that never parts, and costs more every step. The k-th agent to join
-// on a spot within one step starts on a golden-angle spiral around it,
-// kFanOutRadii radius apart, as far as the mesh lets it.
-Vec3 Crowd::fanOut(const MeshPoint& at, float radius) {
-  const auto cell = [](float v) { return static_cast<std::uint32_t>(std::lround(v / kSameSpot)); };
-  const int k = joinedAt_[(static_cast<std::uint64_t>(cell(at.point.x)) << 32) | cell(at.point.z)]++;
-  if (k == 0) return at.point;
-  constexpr float kGoldenAngle = 2.39996323f;  // radians
-  const float r = kFanOutRadii * std::max(radius, kMinCrowdRadius) * std::sqrt(static_cast<float>(k));
-  const float angle = kGoldenAngle * static_cast<float>(k);
-  const Vec3 wanted = at.point + Vec3(r * std::cos(angle), 0, r * std::sin(angle));
-  float reached[3];
-  dtPolyRef visited[16];
-  int count = 0;
-  if (dtStatusFailed(mesh_.query().moveAlongSurface(at.poly, &at.point.x, &wanted.x, &mesh_.filter(), reached, visited,
-                                                   &count, 16)) || count == 0)
-    return at.point;
-  mesh_.query().getPolyHeight(visited[count - 1], reached, &reached[1]);
-  return toVec(reached);
-}
-
 void Crowd::leave(NavMeshAgent& agent) {
   const int slot = agent.crowdIndex_;
-  if (slot < 0 || slot >= static_cast<int>(members_.size())) return;
+  if (!memberOf(agent)) return;
   crowd_->removeAgent(slot);
   members_[static_cast<std::size_t>(slot)] = Member{};
   agent.crowdIndex_ = -1;
+  --agents_;
   --stats_.agents;
-}
-
-std::vector<Ref<NavMeshAgent>> Crowd::evacuate() {
-  std::vector<Ref<NavMeshAgent>> out;
-  for (Member& m : members_)
-    if (NavMeshAgent* agent = m.agent.get()) {
-      leave(*agent);
-      out.emplace_back(agent);
-    }
-  return out;
 }
 
 bool Crowd::warp(NavMeshAgent& agent, const Vec3& point) {
@@ -209,8 +202,14 @@ void Crowd::setDestination(NavMeshAgent& agent, const MeshPoint& target) {
 
 const Crowd::Member* Crowd::memberOf(const NavMeshAgent& agent) const {
   const int slot = agent.crowdIndex_;
-  if (slot < 0 || slot >= static_cast<int>(members_.size())) return nullptr;
+  if (agent.inHorde_ || slot < 0 || slot >= static_cast<int>(members_.size())) return nullptr;
   return &members_[static_cast<std::size_t>(slot)];
+}
+
+std::optional<MeshPoint> Crowd::placeOf(const NavMeshAgent& agent) const {
+  if (!memberOf(agent)) return std::nullopt;
+  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+  return MeshPoint{ag->corridor.getFirstPoly(), toVec(ag->npos)};
 }
 
 // --- what agents read --------------------------------------------------------------
@@ -257,14 +256,10 @@ Vec3 Crowd::velocity(const NavMeshAgent& agent) const {
 
 void Crowd::draw(float alpha, float frameDt) {
   if (!crowd_) return;
-  for (std::size_t slot = 0; slot < members_.size(); ++slot) {
-    Member& m = members_[slot];
-    NavMeshAgent* agent = m.agent.get();
-    if (!agent) continue;
-    Transform& t = agent->transform();
-    t.setPosition(glm::mix(m.previous, m.current, alpha));
-    turnToward(t, toVec(crowd_->getAgent(static_cast<int>(slot))->vel), agent->angularSpeed * frameDt);
-  }
+  for (std::size_t slot = 0; slot < members_.size(); ++slot)
+    if (NavMeshAgent* agent = members_[slot].agent.get())
+      placeBetweenSteps(*agent, members_[slot].previous, members_[slot].current, alpha,
+                        toVec(crowd_->getAgent(static_cast<int>(slot))->vel), frameDt);
 }
 
 }  // namespace engine::nav_detail

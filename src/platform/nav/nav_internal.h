@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -130,40 +131,145 @@ inline constexpr float kSameDestinationRadius = 0.5f;  // units: destinations th
 inline constexpr float kTogether = 1e-3f;         // units: agents nearer than this stand on each other
 inline constexpr float kNudgeRadii = 0.25f;       // how far such agents are moved apart
 inline constexpr float kSameSpot = 0.01f;         // units: agents joining this close join on one spot
-inline constexpr float kFanOutRadii = 0.5f;       // spacing of agents fanned out round a spot, in radii
+inline constexpr float kFanOutRadii = 0.5f;       // spacing of agents fanned out round a spot on joining, in radii
+inline constexpr float kFanOutReach = 1.0f;       // units: how far from the spot they stand until their first step
+inline constexpr float kSpreadRadii = 1.1f;       // spacing once spread toward their destination, in radii
+inline constexpr float kSpreadWithin = 1.0f;      // seconds after joining an agent given a destination is still spread
+// The horde (nav_horde.h) takes the agents bound for the destination most
+// share once this many share it, and gives them back below the second
+// figure: for a few agents the crowd is cheap, and walks them as before.
+inline constexpr int kHordeFrom = 32;
+inline constexpr int kHordeUntil = 16;
 }  // namespace tuning
 
 inline Vec3 toVec(const float* v) { return {v[0], v[1], v[2]}; }
 inline float distance2D(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// Puts the agent's object `alpha` (0..1) of the way from `previous` to
+// `current`, and turns it toward `velocity` over `frameDt` seconds.
+void placeBetweenSteps(NavMeshAgent& agent, const Vec3& previous, const Vec3& current, float alpha,
+                       const Vec3& velocity, float frameDt);
+
+// Agents that join on one spot (a horde spawned at once) would stand on one
+// another. The k-th to join on a spot within one step stands on a golden-
+// angle spiral round it, within kFanOutReach; once it has a destination (at
+// the first step after that), it is spread wider, toward its destination
+// and never farther from it than the spot: an agent spawned within some
+// distance of where it is sent stays within it.
+class FanOut {
+ public:
+  explicit FanOut(Mesh& mesh) : mesh_(mesh) {}
+  // Where an agent joining at `spot` first stands.
+  Vec3 place(NavMeshAgent& agent, const MeshPoint& spot);
+  // Called each step: `move` takes every agent placed since that now has a
+  // destination to where it is spread.
+  void spread(float dt, const std::function<void(NavMeshAgent&, const Vec3&)>& move);
+
+ private:
+  struct Placed {
+    Ref<NavMeshAgent> agent;
+    MeshPoint spot;
+    int rank = 0;      // how many joined on the spot before it
+    float age = 0;     // seconds since it joined
+  };
+  Vec3 alongSurface(const MeshPoint& from, const Vec3& wanted) const;
+  Vec3 spreadPoint(const Placed& placed, const Vec3& destination) const;
+
+  Mesh& mesh_;
+  std::unordered_map<std::uint64_t, int> joinedAt_;  // agents joined per spot since the last step
+  std::vector<Placed> placed_;                       // in the order they joined
+};
+
+// How an agent comes to rest among others bound for one destination, the
+// same in the crowd and the horde (defined in nav_steer.cpp): arrived,
+// queueing behind a resting one, or held up among them for kStuckSeconds. A
+// crowd converging on one point then settles round it, packed, instead of
+// crushing into it. A stopped agent does not rest (nobody queues behind it);
+// a resting one whose destination moves off walks again, the front first.
+struct Rest {
+  bool arrived = false;    // at its destination
+  bool resting = false;    // arrived, or queueing behind an agent that rests
+  float stuckFor = 0;      // seconds held up among agents bound for the same destination
+  Vec3 restingFor{0};      // the destination it rests at
+
+  // False, with everything cleared, while it cannot rest: no destination,
+  // or stopped. Clears a rest whose destination has moved off.
+  bool mayRest(const NavMeshAgent& agent);
+  // Whether it rests now, given whether it is held up this step, has
+  // arrived, or has a resting fellow in its way.
+  bool update(const NavMeshAgent& agent, float dt, bool heldUp, bool arrivedNow, bool restingAhead);
+  // How short the way left must be for it to have arrived, going at
+  // `speed`: its stopping distance (at least kArrivalDistance, or
+  // kCrowdedArrivalRadii radii `amongFellows`: two agents cannot both stand
+  // on the destination), and the way it needs to brake; once arrived, it
+  // walks again only when pushed a radius further away.
+  float arrivalReach(const NavMeshAgent& agent, float speed, bool amongFellows) const;
+};
+
+// What NavWorld asks of a service that moves agents over the mesh (the
+// crowd, the horde). An agent is in one of them at a time, in a slot of its
+// own (NavMeshAgent::crowdIndex_).
+class AgentMover {
+ public:
+  virtual ~AgentMover() = default;
+
+  // At `start`, a point of the mesh, moving at `velocity`; false when there
+  // is no room.
+  virtual bool join(NavMeshAgent& agent, const MeshPoint& start, const Vec3& velocity) = 0;
+  virtual void leave(NavMeshAgent& agent) = 0;
+  virtual bool empty() const = 0;
+  // Where the agent stands, and in which polygon.
+  virtual std::optional<MeshPoint> placeOf(const NavMeshAgent& agent) const = 0;
+
+  virtual void setDestination(NavMeshAgent& agent, const MeshPoint& target) = 0;
+  virtual float remainingDistance(const NavMeshAgent& agent) const = 0;
+  virtual bool hasPath(const NavMeshAgent& agent) const = 0;
+  virtual Vec3 velocity(const NavMeshAgent& agent) const = 0;
+  // To a point of the mesh.
+  virtual bool warp(NavMeshAgent& agent, const Vec3& point) = 0;
+
+  // Advances every agent by `dt` seconds of game time.
+  virtual void step(float dt) = 0;
+  // Puts each object `alpha` (0..1) of the way from its previous step's
+  // position to its last, and turns it toward its velocity over `frameDt`.
+  virtual void draw(float alpha, float frameDt) = 0;
+
+  // Every agent, in slot order.
+  void forEachAgent(const std::function<void(NavMeshAgent&)>& visit) const;
+  // Every agent, taken out (the mesh is going).
+  std::vector<Ref<NavMeshAgent>> evacuate();
+
+ protected:
+  virtual std::size_t slotCount() const = 0;
+  virtual NavMeshAgent* agentIn(std::size_t slot) const = 0;  // null: a free slot
+};
+
 // The agents on the current mesh. Crowd slots are dtCrowd agent indices.
 // Membership, reading and drawing are in nav_crowd.cpp; planning, holding
 // and stepping in nav_steer.cpp.
-class Crowd {
+class Crowd final : public AgentMover {
  public:
   Crowd(Mesh& mesh, NavWorld::Stats& stats);
-  ~Crowd();
+  ~Crowd() override;
 
-  // False when the agent's position is not near the mesh.
-  bool join(NavMeshAgent& agent);
-  void leave(NavMeshAgent& agent);
-  // Every agent, taken out (the mesh is going).
-  std::vector<Ref<NavMeshAgent>> evacuate();
-  bool empty() const { return stats_.agents == 0; }
+  bool join(NavMeshAgent& agent, const MeshPoint& start, const Vec3& velocity) override;
+  void leave(NavMeshAgent& agent) override;
+  bool empty() const override { return agents_ == 0; }
+  std::optional<MeshPoint> placeOf(const NavMeshAgent& agent) const override;
 
   // The destination is planned at the next step.
-  void setDestination(NavMeshAgent& agent, const MeshPoint& target);
-  float remainingDistance(const NavMeshAgent& agent) const;
-  bool hasPath(const NavMeshAgent& agent) const;
-  Vec3 velocity(const NavMeshAgent& agent) const;
-  // To a point of the mesh.
-  bool warp(NavMeshAgent& agent, const Vec3& point);
+  void setDestination(NavMeshAgent& agent, const MeshPoint& target) override;
+  float remainingDistance(const NavMeshAgent& agent) const override;
+  bool hasPath(const NavMeshAgent& agent) const override;
+  Vec3 velocity(const NavMeshAgent& agent) const override;
+  bool warp(NavMeshAgent& agent, const Vec3& point) override;
 
-  // Advances the crowd by `dt` seconds of game time.
-  void step(float dt);
-  // Puts each object `alpha` (0..1) of the way from its previous step's
-  // position to its last, and turns it toward its velocity over `frameDt`.
-  void draw(float alpha, float frameDt);
+  void step(float dt) override;
+  void draw(float alpha, float frameDt) override;
+
+ protected:
+  std::size_t slotCount() const override { return members_.size(); }
+  NavMeshAgent* agentIn(std::size_t slot) const override { return members_[slot].agent.get(); }
 
  private:
   struct Member {
@@ -171,10 +277,7 @@ class Crowd {
     Vec3 previous{0}, current{0};
     dtPolyRef targetPoly = 0;
     bool held = false;       // stopped or resting: the crowd has no target for it
-    bool arrived = false;    // at its destination
-    bool resting = false;    // arrived, or queueing behind an agent that rests
-    float stuckFor = 0;      // seconds held up among agents bound for the same destination
-    Vec3 restingFor{0};      // the destination it rests at
+    Rest rest;
     float detourWhenHeld = 0;  // how much longer than the straight line its path was when held
     mutable std::uint64_t remainingAtStep = ~0ull;  // remainingDistance's cache
     mutable float remaining = 0;
@@ -184,7 +287,6 @@ class Crowd {
   void create(int capacity, float maxRadius);
   void rebuild(int capacity, float maxRadius);
   int add(NavMeshAgent& agent, const Vec3& position);
-  Vec3 fanOut(const MeshPoint& at, float radius);
   float measureRemaining(int slot) const;
   const Member* memberOf(const NavMeshAgent& agent) const;
   dtCrowdAgentParams paramsFor(const NavMeshAgent& agent, bool avoid) const;
@@ -209,7 +311,7 @@ class Crowd {
   PathCache paths_;
   int searchIterationsLeft_ = 0;
   std::vector<char> avoids_;  // by slot, chosen each step
-  std::unordered_map<std::uint64_t, int> joinedAt_;  // agents joined per spot since the last step
+  int agents_ = 0;
   std::uint64_t stepCount_ = 0;
 };
 

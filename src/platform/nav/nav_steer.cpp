@@ -105,54 +105,55 @@ bool Crowd::touchesFellow(int slot, bool restingAhead) const {
     if (!restingAhead) return true;
     const Vec3 toThem = other.current - m.current;
     const float lengths = std::hypot(way.x, way.z) * std::hypot(toThem.x, toThem.z);
-    if (other.resting && way.x * toThem.x + way.z * toThem.z >= kAheadCosine * lengths) return true;
+    if (other.rest.resting && way.x * toThem.x + way.z * toThem.z >= kAheadCosine * lengths) return true;
   }
   return false;
 }
 
-// Within its stopping distance, counting the way it needs to brake from its
-// speed so that it comes to rest there rather than past it. The stopping
-// distance is at least kArrivalDistance, or kCrowdedArrivalRadii radii
-// `amongFellows` (touching another agent bound there): two agents cannot
-// both stand on the destination. It walks again only once pushed a radius
-// further away.
+bool Rest::mayRest(const NavMeshAgent& agent) {
+  const std::optional<Vec3> destination = agent.destination();
+  const bool movedOn = resting && destination && glm::distance(restingFor, *destination) > kSameDestinationRadius;
+  if (!destination || agent.isStopped() || movedOn) {
+    stuckFor = 0;
+    resting = arrived = false;
+  }
+  return destination && !agent.isStopped();
+}
+
+bool Rest::update(const NavMeshAgent& agent, float dt, bool heldUp, bool arrivedNow, bool restingAhead) {
+  stuckFor = heldUp ? stuckFor + dt : 0;
+  const bool wasResting = resting;
+  resting = arrivedNow || restingAhead || stuckFor >= kStuckSeconds;
+  if (resting && !wasResting) restingFor = agent.destination().value_or(restingFor);
+  return resting;
+}
+
+float Rest::arrivalReach(const NavMeshAgent& agent, float speed, bool amongFellows) const {
+  const float braking = agent.acceleration > 0 ? speed * speed / (2 * agent.acceleration) : 0;
+  const float slack = arrived ? std::max(agent.radius, braking) : braking;
+  return std::max(agent.stoppingDistance, amongFellows ? kCrowdedArrivalRadii * agent.radius : kArrivalDistance) + slack;
+}
+
 bool Crowd::arrived(int slot, bool amongFellows) {
   Member& m = members_[static_cast<std::size_t>(slot)];
   const NavMeshAgent& agent = *m.agent;
-  if (agent.destinationChanged_ && !m.held) return m.arrived = false;  // its corners lead elsewhere
+  if (agent.destinationChanged_ && !m.held) return m.rest.arrived = false;  // its corners lead elsewhere
   const float speed = dtVlen(crowd_->getAgent(slot)->vel);
-  const float braking = agent.acceleration > 0 ? speed * speed / (2 * agent.acceleration) : 0;
-  const float slack = m.arrived ? std::max(agent.radius, braking) : braking;
-  const float stopAt = std::max(agent.stoppingDistance, amongFellows ? kCrowdedArrivalRadii * agent.radius : kArrivalDistance);
-  m.arrived = pathLeftWithin(slot, stopAt + slack);
-  return m.arrived;
+  m.rest.arrived = pathLeftWithin(slot, m.rest.arrivalReach(agent, speed, amongFellows));
+  return m.rest.arrived;
 }
 
-// Resting: arrived, queueing behind a resting agent bound for the same
-// destination (agents beside it walk on round it), or held up among such
-// agents for kStuckSeconds. A crowd converging on one point then settles
-// round it, packed, instead of crushing into it: dtCrowd parts overlapping
-// agents only a few neighbours at a time, and sees at most 32 around each,
-// so a crush overlaps ever deeper and costs ever more to update. A stopped
-// agent does not rest (nobody queues behind it); a resting one whose
-// destination moves off walks again, the front of the crowd first.
+// See Rest: agents bound for one destination settle round it. dtCrowd parts
+// overlapping agents only a few neighbours at a time, and sees at most 32
+// around each, so a crush overlaps ever deeper and costs ever more.
 bool Crowd::rests(int slot, float dt) {
   Member& m = members_[static_cast<std::size_t>(slot)];
   const NavMeshAgent& agent = *m.agent;
-  const bool movedOn =
-      m.resting && agent.destination_ && glm::distance(m.restingFor, *agent.destination_) > kSameDestinationRadius;
-  if (!agent.destination_ || agent.stopped_ || movedOn) {
-    m.stuckFor = 0;
-    m.resting = m.arrived = false;
-    if (!agent.destination_ || agent.stopped_) return false;
-  }
+  if (!m.rest.mayRest(agent)) return false;
   const bool amongFellows = touchesFellow(slot, false);
   const bool slow = dtVlen(crowd_->getAgent(slot)->vel) < kStuckSpeedFraction * agent.speed;
-  m.stuckFor = amongFellows && slow ? m.stuckFor + dt : 0;
-  const bool wasResting = m.resting;
-  m.resting = arrived(slot, amongFellows) || touchesFellow(slot, true) || m.stuckFor >= kStuckSeconds;
-  if (m.resting && !wasResting) m.restingFor = *agent.destination_;
-  return m.resting;
+  const bool arrivedNow = arrived(slot, amongFellows);
+  return m.rest.update(agent, dt, amongFellows && slow, arrivedNow, !arrivedNow && touchesFellow(slot, true));
 }
 
 // Held (stopped or resting), an agent has no target in the crowd: it brakes,
@@ -224,8 +225,12 @@ void Crowd::unstack() {
 
 void Crowd::step(float dt) {
   if (!crowd_) return;
+  if (agents_ == 0) {  // dtCrowd's update walks every slot even so
+    ++stepCount_;
+    ++stats_.crowdSteps;
+    return;
+  }
   searchIterationsLeft_ = kMaxSearchIterationsPerStep;
-  joinedAt_.clear();
   unstack();
   for (std::size_t slot = 0; slot < members_.size(); ++slot) {
     Member& m = members_[slot];

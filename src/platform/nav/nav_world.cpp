@@ -8,14 +8,17 @@
 #include "platform/nav/nav_bake.h"
 #include "platform/nav/nav_file.h"
 #include "platform/nav/nav_geometry.h"
-#include "platform/nav/nav_internal.h"
+#include "platform/nav/nav_horde.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
 namespace engine {
 
 using nav_detail::Crowd;
+using nav_detail::FanOut;
+using nav_detail::Horde;
 using nav_detail::Mesh;
+using nav_detail::MeshPoint;
 
 namespace {
 
@@ -63,9 +66,13 @@ struct NavWorld::Impl {
   World& world;
   World::HookId frameHook = 0;
   World::HookId sceneHook = 0;
-  // The crowd reads the mesh: declared after it, so destroyed first.
+  // The crowd, the horde and the fan-out read the mesh: declared after it,
+  // so destroyed first.
   std::unique_ptr<Mesh> mesh;
   std::unique_ptr<Crowd> crowd;
+  std::unique_ptr<Horde> horde;
+  std::unique_ptr<FanOut> fanOut;
+  std::optional<Vec3> hordeTarget;  // the destination the horde's agents share
   MeshSource source = MeshSource::None;
   const Scene* meshScene = nullptr;
   std::uint64_t meshHash = 0;
@@ -79,13 +86,104 @@ struct NavWorld::Impl {
   void wait(NavMeshAgent& agent) {
     if (std::find(waiting.begin(), waiting.end(), &agent) == waiting.end()) waiting.emplace_back(agent);
   }
+  nav_detail::AgentMover& moverOf(const NavMeshAgent& agent) const {
+    return agent.inHorde_ ? static_cast<nav_detail::AgentMover&>(*horde) : *crowd;
+  }
+  bool joinAgent(NavMeshAgent& agent);
+  void moveTo(NavMeshAgent& agent, bool toHorde);
+  std::optional<Vec3> sharedDestination() const;
+  void assignServices();
+  void stepOnce();
   void frame();
 };
+
+// At its object's position snapped to the mesh, fanned out from others
+// joining on the same spot; in the crowd until a step finds it bound for the
+// horde's target.
+bool NavWorld::Impl::joinAgent(NavMeshAgent& agent) {
+  auto at = mesh->nearest(agent.transform().position(),
+                          Vec3(nav_detail::kSnapSideways, nav_detail::kSnapVertical, nav_detail::kSnapSideways));
+  if (!at) return false;
+  const Vec3 start = fanOut->place(agent, *at);
+  return crowd->join(agent, MeshPoint{at->poly, start}, Vec3(0));
+}
+
+// From the crowd to the horde or back, where it stands, as fast as it went.
+void NavWorld::Impl::moveTo(NavMeshAgent& agent, bool toHorde) {
+  nav_detail::AgentMover& from = moverOf(agent);
+  nav_detail::AgentMover& to = toHorde ? static_cast<nav_detail::AgentMover&>(*horde) : *crowd;
+  const std::optional<MeshPoint> at = from.placeOf(agent);
+  if (!at) return;
+  const Vec3 velocity = from.velocity(agent);
+  from.leave(agent);
+  const bool joined = to.join(agent, *at, velocity) || (toHorde && crowd->join(agent, *at, velocity));
+  if (!joined) wait(agent);
+  else if (!agent.inHorde_) agent.destinationChanged_ = agent.destination_.has_value();  // the crowd plans it
+}
+
+// The destination most agents share (within kSameDestinationRadius), if
+// enough share it: kHordeFrom to make a horde, kHordeUntil to keep one.
+// Counted in slot order, the crowd first, so the choice is the same on
+// every run.
+std::optional<Vec3> NavWorld::Impl::sharedDestination() const {
+  struct Group {
+    Vec3 point;
+    int count;
+  };
+  constexpr std::size_t kMaxGroups = 8;
+  std::vector<Group> groups;
+  const auto count = [&](NavMeshAgent& agent) {
+    if (!agent.destination_) return;
+    for (Group& g : groups)
+      if (glm::distance(g.point, *agent.destination_) <= nav_detail::tuning::kSameDestinationRadius) {
+        ++g.count;
+        return;
+      }
+    if (groups.size() < kMaxGroups) groups.push_back({*agent.destination_, 1});
+  };
+  crowd->forEachAgent(count);
+  horde->forEachAgent(count);
+  const Group* best = nullptr;
+  for (const Group& g : groups)
+    if (!best || g.count > best->count) best = &g;
+  if (!best) return std::nullopt;
+  const bool kept = hordeTarget && !horde->empty() &&
+                    glm::distance(*hordeTarget, best->point) <= nav_detail::tuning::kSameDestinationRadius;
+  if (best->count < (kept ? nav_detail::tuning::kHordeUntil : nav_detail::tuning::kHordeFrom)) return std::nullopt;
+  return best->point;
+}
+
+// Agents bound for the shared destination go to the horde, the others to
+// the crowd; the horde's field follows the destination.
+void NavWorld::Impl::assignServices() {
+  hordeTarget = sharedDestination();
+  const auto bound = [&](const NavMeshAgent& agent) {
+    return hordeTarget && agent.destination_ &&
+           glm::distance(*agent.destination_, *hordeTarget) <= nav_detail::tuning::kSameDestinationRadius;
+  };
+  std::vector<NavMeshAgent*> joining, leaving;
+  crowd->forEachAgent([&](NavMeshAgent& a) { if (bound(a)) joining.push_back(&a); });
+  horde->forEachAgent([&](NavMeshAgent& a) { if (!bound(a)) leaving.push_back(&a); });
+  for (NavMeshAgent* a : leaving) moveTo(*a, false);
+  for (NavMeshAgent* a : joining) moveTo(*a, true);
+  if (hordeTarget)
+    if (auto target = mesh->snap(*hordeTarget)) horde->setTarget(*target);
+}
+
+void NavWorld::Impl::stepOnce() {
+  assignServices();
+  fanOut->spread(crowdStep, [this](NavMeshAgent& agent, const Vec3& point) { moverOf(agent).warp(agent, point); });
+  crowd->step(crowdStep);
+  horde->step(crowdStep);
+}
 
 void NavWorld::Impl::useMesh(std::unique_ptr<Mesh> next, MeshSource from, const Scene& scene, std::uint64_t hash) {
   dropMesh();
   mesh = std::move(next);
   crowd = std::make_unique<Crowd>(*mesh, stats);
+  horde = std::make_unique<Horde>(*mesh, stats);
+  fanOut = std::make_unique<FanOut>(*mesh);
+  hordeTarget.reset();
   source = from;
   meshScene = &scene;
   meshHash = hash;
@@ -93,12 +191,16 @@ void NavWorld::Impl::useMesh(std::unique_ptr<Mesh> next, MeshSource from, const 
   auto agents = std::move(waiting);
   waiting.clear();
   for (auto& ref : agents)
-    if (NavMeshAgent* agent = ref.get(); agent && agent->isActiveAndEnabled() && !crowd->join(*agent)) wait(*agent);
+    if (NavMeshAgent* agent = ref.get(); agent && agent->isActiveAndEnabled() && !joinAgent(*agent)) wait(*agent);
 }
 
 void NavWorld::Impl::dropMesh() {
   if (crowd)
     for (auto& ref : crowd->evacuate()) waiting.push_back(ref);
+  if (horde)
+    for (auto& ref : horde->evacuate()) waiting.push_back(ref);
+  fanOut.reset();
+  horde.reset();
   crowd.reset();
   mesh.reset();
   source = MeshSource::None;
@@ -107,18 +209,20 @@ void NavWorld::Impl::dropMesh() {
 }
 
 void NavWorld::Impl::frame() {
-  if (!crowd || crowd->empty()) return;
+  if (!crowd || (crowd->empty() && horde->empty())) return;
   const float dt = world.clock().deltaTime();
   if (dt <= 0) return;  // paused: everyone holds still
   sinceStep += dt;
   int steps = 0;
   while (sinceStep + 1e-6 >= crowdStep && steps < kMaxStepsPerFrame) {
-    crowd->step(crowdStep);
+    stepOnce();
     sinceStep -= crowdStep;
     ++steps;
   }
   if (sinceStep >= crowdStep) sinceStep = 0;
-  crowd->draw(static_cast<float>(std::clamp(sinceStep / crowdStep, 0.0, 1.0)), dt);
+  const auto alpha = static_cast<float>(std::clamp(sinceStep / crowdStep, 0.0, 1.0));
+  crowd->draw(alpha, dt);
+  horde->draw(alpha, dt);
 }
 
 // --- the service ------------------------------------------------------------------
@@ -238,7 +342,7 @@ void NavWorld::join(NavMeshAgent& agent) {
                      "navigation mesh; NavMeshAgent \"", agent.gameObject().name(), "\" and the others stand still");
     return;
   }
-  if (!impl_->crowd->join(agent)) {
+  if (!impl_->joinAgent(agent)) {
     impl_->wait(agent);
     log::warningOnce("nav-off-mesh:" + agent.gameObject().name(), "NavMeshAgent \"", agent.gameObject().name(),
                      "\" is not near the navigation mesh; it stands still");
@@ -247,6 +351,7 @@ void NavWorld::join(NavMeshAgent& agent) {
 
 void NavWorld::leave(NavMeshAgent& agent) {
   if (impl_->crowd) impl_->crowd->leave(agent);
+  if (impl_->horde) impl_->horde->leave(agent);
   std::erase_if(impl_->waiting, [&](const Ref<NavMeshAgent>& r) { return !r || r.get() == &agent; });
 }
 
@@ -262,7 +367,7 @@ bool NavWorld::requestDestination(NavMeshAgent& agent, const Vec3& target) {
   agent.requested_ = target;
   ++impl_->stats.destinationChanges;
   if (agent.crowdIndex_ >= 0) {
-    impl_->crowd->setDestination(agent, *at);
+    impl_->moverOf(agent).setDestination(agent, *at);
   } else {
     agent.destination_ = at->point;
     agent.destinationChanged_ = true;
@@ -273,13 +378,15 @@ bool NavWorld::requestDestination(NavMeshAgent& agent, const Vec3& target) {
 float NavWorld::remainingDistance(const NavMeshAgent& agent) const {
   if (!agent.destination_) return 0;
   if (agent.crowdIndex_ < 0) return glm::distance(agent.transform().position(), *agent.destination_);
-  return impl_->crowd->remainingDistance(agent);
+  return impl_->moverOf(agent).remainingDistance(agent);
 }
 
-bool NavWorld::hasPath(const NavMeshAgent& agent) const { return impl_->crowd && impl_->crowd->hasPath(agent); }
+bool NavWorld::hasPath(const NavMeshAgent& agent) const {
+  return agent.crowdIndex_ >= 0 && impl_->moverOf(agent).hasPath(agent);
+}
 
 Vec3 NavWorld::velocity(const NavMeshAgent& agent) const {
-  return impl_->crowd ? impl_->crowd->velocity(agent) : Vec3(0);
+  return agent.crowdIndex_ >= 0 ? impl_->moverOf(agent).velocity(agent) : Vec3(0);
 }
 
 bool NavWorld::warp(NavMeshAgent& agent, const Vec3& position) {
@@ -287,7 +394,7 @@ bool NavWorld::warp(NavMeshAgent& agent, const Vec3& position) {
   const auto at = impl_->mesh->nearest(position, Vec3(nav_detail::kSnapSideways, nav_detail::kSnapVertical,
                                                       nav_detail::kSnapSideways));
   if (!at) return false;
-  if (agent.crowdIndex_ >= 0) return impl_->crowd->warp(agent, at->point);
+  if (agent.crowdIndex_ >= 0) return impl_->moverOf(agent).warp(agent, at->point);
   agent.transform().setPosition(at->point);
   if (agent.isActiveAndEnabled()) {
     leave(agent);

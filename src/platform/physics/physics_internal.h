@@ -83,6 +83,10 @@ struct Body {
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when `rigidbody`
   std::unique_ptr<btCompoundShape> compound;  // rigid bodies only
   Pose pose;                        // of `owner`, at the last sync or write-back
+  // Transform::lastChange() when `pose` was last compared with the object:
+  // an object at the top of its scene not changed since is still there.
+  std::uint64_t syncedAt = 0;
+  bool syncedAtTop = false;         // the object was at the top of its scene then
   // The Rigidbody's fields the body was built with, to notice changes.
   float mass = 0;
   bool kinematic = false;
@@ -127,6 +131,8 @@ struct PhysicsWorld::Impl {
   std::uint64_t nextPartId = 1;
 
   std::map<physics_detail::PairKey, physics_detail::Touch> touching;  // as of the last step
+  std::uint64_t syncedAt = 0;       // Transform::lastChange() at the last sync
+  bool bodiesChanged = true;        // a collider or body came or went since the last sync
   std::vector<physics_detail::ContactEvent> pendingExits;            // of colliders that left
 
   // --- registration (physics_world.cpp) ---
@@ -149,8 +155,11 @@ struct PhysicsWorld::Impl {
   // Who brings the broadphase bounds of moved objects up to date: the sync
   // itself, or Bullet's step right after it (it does so for awake objects).
   enum class Bounds { Now, AtStep };
+  // With no transform changed and no collider or body come or gone since
+  // the last sync, only the shapes and settings are compared (code may have
+  // resized a collider): a ray after a step costs no pose work.
   void sync(Bounds bounds = Bounds::Now);
-  void syncBody(physics_detail::Body& body, std::vector<Collider*>& retyped, Bounds bounds);
+  void syncBody(physics_detail::Body& body, std::vector<Collider*>& retyped, Bounds bounds, bool posesMayHaveChanged);
   bool rigidbodySettingsChanged(const physics_detail::Body& body) const;
   void moveBody(physics_detail::Body& body, const physics_detail::Pose& pose, Bounds bounds);
   void step();

@@ -102,9 +102,11 @@ bool stillAt(const Transform& t, const Pose& pose) {
 }
 
 // The body's object's pose, if code moved it since the last sync to a pose
-// Bullet can take.
+// Bullet can take. An object at the top of its scene, as it was then, whose
+// transform has not changed since, is not looked at.
 std::optional<Pose> newPoseOf(const Body& body) {
   const Transform& t = body.owner->transform();
+  if (!t.parent() && body.syncedAtTop && t.changedAt() <= body.syncedAt) return std::nullopt;
   if (stillAt(t, body.pose)) return std::nullopt;
   const Pose pose = poseOf(t);
   if (!usable(pose, *body.owner)) return std::nullopt;
@@ -210,6 +212,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::addCollider(Collider& c) {
+  bodiesChanged = true;
   if (c.physicsHandle) return;
   auto owned = std::make_unique<Part>();
   Part& part = *owned;
@@ -223,6 +226,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
 }
 
 void PhysicsWorld::Impl::removeCollider(Collider& c) {
+  bodiesChanged = true;
   Part* part = partOf(c);
   if (!part) return;
   forgetPairsOf(*part);
@@ -232,6 +236,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
 }
 
 void PhysicsWorld::Impl::addRigidbody(Rigidbody& rb) {
+  bodiesChanged = true;
   if (rb.physicsHandle) return;
   GameObject& object = rb.gameObject();
   if (bodyOn(object)) {
@@ -252,6 +257,7 @@ void PhysicsWorld::Impl::addRigidbody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Impl::removeRigidbody(Rigidbody& rb) {
+  bodiesChanged = true;
   Body* body = bodyOf(rb);
   if (!body) return;
   rb.physicsHandle = nullptr;
@@ -390,17 +396,22 @@ void PhysicsWorld::Impl::leaveWorld(Body& body) {
 // --- poses and the step ----------------------------------------------------------------
 
 void PhysicsWorld::Impl::sync(Bounds bounds) {
+  const bool posesMayHaveChanged = bodiesChanged || Transform::lastChange() != syncedAt;
   std::vector<Collider*> retyped;  // isTrigger changed: they leave and come back
-  for (auto& body : bodies) syncBody(*body, retyped, bounds);
+  for (auto& body : bodies) syncBody(*body, retyped, bounds, posesMayHaveChanged);
   for (Collider* c : retyped) {
     removeCollider(*c);
     addCollider(*c);
   }
+  syncedAt = Transform::lastChange();
+  bodiesChanged = false;
 }
 
 // Follows the object's pose, and the fields code may have changed since.
-void PhysicsWorld::Impl::syncBody(Body& body, std::vector<Collider*>& retyped, Bounds bounds) {
-  const std::optional<Pose> moved = newPoseOf(body);
+void PhysicsWorld::Impl::syncBody(Body& body, std::vector<Collider*>& retyped, Bounds bounds, bool posesMayHaveChanged) {
+  const std::optional<Pose> moved = posesMayHaveChanged ? newPoseOf(body) : std::nullopt;
+  body.syncedAt = Transform::lastChange();
+  body.syncedAtTop = !body.owner->transform().parent();
   const Vec3& scale = moved ? moved->scale : body.pose.scale;
   bool reshaped = body.rigidbody && rigidbodySettingsChanged(body);
   for (Part* part : body.parts) {
@@ -480,6 +491,7 @@ void PhysicsWorld::Impl::writeBack() {
     transform.setPosition(fromBt(t.getOrigin()));
     transform.setRotation(fromBt(t.getRotation()));
     body.pose = poseOf(transform);  // as the transform holds it: the next sync sees no move by code
+    body.syncedAt = Transform::lastChange();
     for (Part* part : body.parts) part->world = placeShape(part->local, body.pose);
     // Bullet refreshed the bounds before moving the body; rays come after.
     dynamics.updateSingleAabb(r);

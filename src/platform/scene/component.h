@@ -123,7 +123,8 @@ class Component : public Object, public RoutineHost {
   bool started_ = false;
   bool enabledCalled_ = false;      // OnEnable ran without a matching OnDisable
   bool inRoutineOwners_ = false;
-  int updateSlot_ = -1;             // index in the world's frame list, -1 when absent
+  std::uint8_t frameHooks_ = kEveryFrameHook;  // the per-frame hooks it overrides (TypeInfo::frameHooks)
+  int frameSlots_[4] = {-1, -1, -1, -1};       // index in each of the world's frame lists, -1 when absent
   std::vector<std::shared_ptr<RoutineState>> routines_;
 };
 

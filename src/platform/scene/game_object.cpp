@@ -79,6 +79,8 @@ World& GameObject::world() const {
 Component& GameObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.gameObject_ = this;
+  const TypeInfo& type = c.type();
+  c.frameHooks_ = type.cppType && typeid(c) == *type.cppType ? type.frameHooks : std::uint8_t{kEveryFrameHook};
   components_.push_back(std::move(component));
   if (activeInHierarchy_) {
     // Added at run time: the same hooks, in the same order, at once.

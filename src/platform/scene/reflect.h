@@ -195,9 +195,23 @@ class Reflector {
   TypeInfo& info_;
 };
 
+// The per-frame hooks T or one of its bases overrides: &T::Update names
+// Component's own unless a class between them declares it.
+template <class T> constexpr std::uint8_t overriddenFrameHooks() {
+  using Hook = void (Component::*)();
+  std::uint8_t hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) hooks |= kFixedUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) hooks |= kUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) hooks |= kLateUpdateHook;
+  if constexpr (!std::is_same_v<decltype(&T::OnGUI), Hook>) hooks |= kOnGuiHook;
+  return hooks;
+}
+
 template <class T> TypeInfo TypeInfo::build(std::string name) {
   TypeInfo info;
   info.name = std::move(name);
+  info.cppType = &typeid(T);
+  info.frameHooks = overriddenFrameHooks<T>();
   if constexpr (!std::is_same_v<T, Component>) info.base = &T::Super::staticType();
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
     info.create = [] { return std::unique_ptr<Component>(new T()); };

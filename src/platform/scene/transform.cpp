@@ -26,6 +26,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(const Vec3& p) {
   if (Transform* pt = parent()) localPosition_ = pt->inverseTransformPoint(p);
   else localPosition_ = p;
+  touch();
 }
 
 Quat Transform::rotation() const {
@@ -36,6 +37,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(const Quat& q) {
   if (Transform* p = parent()) localRotation_ = glm::normalize(glm::inverse(p->rotation()) * q);
   else localRotation_ = glm::normalize(q);
+  touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -98,6 +100,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
                        parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                        parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
   }
+  touch();
   owner_.refreshActiveInHierarchy();
 }
 

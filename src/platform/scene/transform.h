@@ -2,6 +2,7 @@
 // Position, rotation and scale of a GameObject, relative to its parent.
 // World values are computed from the parent chain on demand.
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/math.h"
@@ -20,13 +21,25 @@ class Transform {
 
   // --- local (relative to the parent) ---
   const Vec3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    touch();
+  }
   const Quat& localRotation() const { return localRotation_; }
-  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    touch();
+  }
   Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-  void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+  void setLocalEulerAngles(const Vec3& degrees) {
+    localRotation_ = quatFromEuler(degrees);
+    touch();
+  }
   const Vec3& localScale() const { return localScale_; }
-  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  void setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    touch();
+  }
 
   // --- world ---
   Vec3 position() const;
@@ -68,11 +81,22 @@ class Transform {
   Transform* find(std::string_view path) const;
   bool isChildOf(const Transform& ancestor) const;
 
+  // --- changes ---
+  // Every change of a transform's own position, rotation, scale or parent
+  // takes the next number of one count shared by all transforms, so a
+  // reader can tell what changed since it last looked (physics, say).
+  std::uint64_t changedAt() const { return changedAt_; }
+  static std::uint64_t lastChange() { return changes_; }
+
  private:
+  void touch() { changedAt_ = ++changes_; }
+  static inline std::uint64_t changes_ = 0;
+
   GameObject& owner_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  std::uint64_t changedAt_ = 0;
 };
 
 }  // namespace engine

@@ -16,8 +16,10 @@
 //
 // The macro leaves the class body in `public:`.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,16 @@ struct FieldInfo {
   std::function<void(void* self, const nlohmann::json& value, LoadContext& ctx)> read;
 };
 
+// The per-frame hooks of Component, as bits: the world walks, in each
+// phase, only the components whose class overrides that phase's hook.
+enum FrameHookBits : std::uint8_t {
+  kFixedUpdateHook = 1 << 0,
+  kUpdateHook = 1 << 1,
+  kLateUpdateHook = 1 << 2,
+  kOnGuiHook = 1 << 3,
+  kEveryFrameHook = 0x0f,
+};
+
 class TypeInfo {
  public:
   std::string name;
@@ -58,6 +70,11 @@ class TypeInfo {
   // references resolved (the assets it names, say); fails the load through
   // the context. Null when the class has nothing to check.
   std::function<void(const Component&, LoadContext&)> checkLoaded;
+  // The class itself, and which per-frame hooks it (or a base) overrides. A
+  // component whose class has no table of its own (its type() is a base's)
+  // gets every hook called, as its overrides cannot be known.
+  const std::type_info* cppType = nullptr;
+  std::uint8_t frameHooks = kEveryFrameHook;
 
   // Searches this class, then its bases.
   const Operation* findOperation(std::string_view opName) const;

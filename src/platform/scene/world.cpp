@@ -165,12 +165,12 @@ void World::step(double realSeconds) {
   runStarts();
   runFixedSteps();
   runStarts();
-  forEachInFrameList([](Component& c) { c.Update(); });
+  forEachInFrameList(kUpdateList, [](Component& c) { c.Update(); });
   resumeRoutines(0);
   runDueCalls();
-  forEachInFrameList([](Component& c) { c.LateUpdate(); });
+  forEachInFrameList(kLateUpdateList, [](Component& c) { c.LateUpdate(); });
   runHooks(FramePhase::BeforeGui);
-  forEachInFrameList([](Component& c) { c.OnGUI(); });
+  forEachInFrameList(kOnGuiList, [](Component& c) { c.OnGUI(); });
   runHooks(FramePhase::Render);
   resumeRoutines(1);
   runDelayedDestructions();
@@ -181,38 +181,46 @@ void World::step(double realSeconds) {
   runHooks(FramePhase::FrameEnd);
 }
 
-template <class Fn> void World::forEachInFrameList(Fn fn) {
+template <class Fn> void World::forEachInFrameList(int list, Fn fn) {
   // Components enabled during this phase join from the next one.
-  const std::size_t n = frameList_.size();
+  const std::vector<Component*>& components = frameLists_[list];
+  const std::size_t n = components.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = frameList_[i]; c && c->isActiveAndEnabled()) fn(*c);
+    if (Component* c = components[i]; c && c->isActiveAndEnabled()) fn(*c);
 }
 
 void World::runFixedSteps() {
   const int steps = clock_.takeFixedSteps();
   for (int i = 0; i < steps; ++i) {
-    forEachInFrameList([](Component& c) { c.FixedUpdate(); });
+    forEachInFrameList(kFixedUpdateList, [](Component& c) { c.FixedUpdate(); });
     runHooks(FramePhase::FixedStep);
   }
 }
 
 void World::addToFrameList(Component& c) {
-  if (c.updateSlot_ >= 0) return;
-  c.updateSlot_ = static_cast<int>(frameList_.size());
-  frameList_.push_back(&c);
+  for (int list = 0; list < kFrameLists; ++list) {
+    if (!(c.frameHooks_ & (1 << list)) || c.frameSlots_[list] >= 0) continue;
+    c.frameSlots_[list] = static_cast<int>(frameLists_[list].size());
+    frameLists_[list].push_back(&c);
+  }
 }
 
 void World::removeFromFrameList(Component& c) {
-  if (c.updateSlot_ < 0) return;
-  frameList_[static_cast<std::size_t>(c.updateSlot_)] = nullptr;
-  c.updateSlot_ = -1;
-  frameListHasHoles_ = true;
+  for (int list = 0; list < kFrameLists; ++list) {
+    if (c.frameSlots_[list] < 0) continue;
+    frameLists_[list][static_cast<std::size_t>(c.frameSlots_[list])] = nullptr;
+    c.frameSlots_[list] = -1;
+    frameListHasHoles_ = true;
+  }
 }
 
 void World::compactFrameList() {
   if (!frameListHasHoles_) return;
-  std::erase(frameList_, nullptr);
-  for (std::size_t i = 0; i < frameList_.size(); ++i) frameList_[i]->updateSlot_ = static_cast<int>(i);
+  for (int list = 0; list < kFrameLists; ++list) {
+    std::vector<Component*>& components = frameLists_[list];
+    std::erase(components, nullptr);
+    for (std::size_t i = 0; i < components.size(); ++i) components[i]->frameSlots_[list] = static_cast<int>(i);
+  }
   frameListHasHoles_ = false;
 }
 

@@ -232,7 +232,7 @@ class World {
 
   void runStarts();
   void runFixedSteps();
-  template <class Fn> void forEachInFrameList(Fn fn);
+  template <class Fn> void forEachInFrameList(int list, Fn fn);
   void callOnDestroy(GameObject& object);
   void compactFrameList();
   void resumeRoutines(int pass);
@@ -261,7 +261,11 @@ class World {
   std::vector<std::unique_ptr<Scene>> scenes_;  // the active scene first
   std::unique_ptr<Scene> persistent_;
 
-  std::vector<Component*> frameList_;
+  // The started, enabled components that override each per-frame hook, in
+  // the order they joined: FixedUpdate, Update, LateUpdate, OnGUI.
+  // Indexed as FrameHookBits' bits.
+  enum FrameList { kFixedUpdateList, kUpdateList, kLateUpdateList, kOnGuiList, kFrameLists };
+  std::vector<Component*> frameLists_[kFrameLists];
   bool frameListHasHoles_ = false;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Component>> routineOwners_;

@@ -46,7 +46,11 @@ std::vector<std::string> keysTheGameShows() {
   for (int i = 0; i < static_cast<int>(Buttons_Name::Count); ++i) keys.push_back(Buttons_Handler::keyOf(Buttons_Name(i)));
   for (const char* direct : {"key_opensLevel", "key_opensMission", "key_freeCoinsOffer", "key_freeCoinsEarned",
                              "key_freeCoinsSkipped", "key_freeCoinsNone", "key_enemisCount", "key_remainingT", "key_sorry",
-                             "key_earned", "key_locked", "key_notSignedIn", "key_bestScores", "key_noScores"})
+                             "key_earned", "key_locked", "key_notSignedIn", "key_bestScores", "key_noScores", "key_story0",
+                             "key_story1", "key_story2", "key_story3", "key_story4", "key_canClaim", "key_awardedCoins",
+                             "key_notEnoughCoins", "key_buyCoinsFirst", "key_congratulation", "key_missionUnlocked",
+                             "key_notEnoughCash", "key_earnCash", "key_cashTooLow", "key_congrats", "key_boughtIt",
+                             "key_healing"})
     keys.emplace_back(direct);
   for (const auto& achievement : game_config::gameServices().provider.achievements) {
     keys.push_back(achievement.title);

@@ -158,13 +158,6 @@ class Horde : public Walking {
     for (NavMeshAgent* a : out) EXPECT_TRUE(a->setDestination(kGoal));
     return out;
   }
-  static float closestPair(const std::vector<NavMeshAgent*>& horde) {
-    float closest = 1e9f;
-    for (std::size_t i = 0; i < horde.size(); ++i)
-      for (std::size_t j = i + 1; j < horde.size(); ++j)
-        closest = std::min(closest, flatDistance(horde[i]->transform().position(), horde[j]->transform().position()));
-    return closest;
-  }
   // Steps until every agent of the horde has come to rest (after setting off).
   bool settle(const std::vector<NavMeshAgent*>& horde) {
     run(2);

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/nav/nav.h"
 #include "platform/physics/physics.h"
@@ -20,6 +22,15 @@ using engine::NavWorld;
 using engine::Vec3;
 
 inline float flatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// The least distance between two of the agents, seen from above.
+inline float closestPair(const std::vector<NavMeshAgent*>& agents) {
+  float closest = 1e9f;
+  for (std::size_t i = 0; i < agents.size(); ++i)
+    for (std::size_t j = i + 1; j < agents.size(); ++j)
+      closest = std::min(closest, flatDistance(agents[i]->transform().position(), agents[j]->transform().position()));
+  return closest;
+}
 
 class NavTest : public test::WorldTest {
  protected:

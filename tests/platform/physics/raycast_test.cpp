@@ -264,3 +264,35 @@ TEST_F(Raycast, RefusesADirectionOfZeroLength) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rays see a collider wherever a change above it in the hierarchy put it,
+// though its own transform did not change: a sync passes over only objects
+// at the top of their scene that did not change since it last looked.
+TEST_F(Raycast, FollowsCollidersMovedByWhatIsAboveThem) {
+  struct Case {
+    const char* what;
+    bool detach;  // made top of its scene keeping its local pose, rather than its parent moved
+  };
+  for (const Case c : {Case{"the parent moved", false}, Case{"taken from its parent, keeping its local pose", true}}) {
+    SCOPED_TRACE(c.what);
+    engine::World fresh;
+    auto& holder = fresh.createObject("Holder");
+    holder.transform().setPosition({0, 0, 10});
+    auto& crate = fresh.createObject("Crate");
+    crate.addComponent<engine::BoxCollider>();
+    crate.transform().setParent(&holder.transform(), false);
+    fresh.step(1.0 / 60);
+    ASSERT_EQ(firstHit(Vec3(0), {0, 0, 1}), "Crate");
+    if (c.detach) crate.transform().setParent(nullptr, false);  // now at the origin
+    else holder.transform().setPosition({0, 0, -10});
+    fresh.step(1.0 / 60);
+    EXPECT_EQ(firstHit({0, 0, 20}, {0, 0, -1}), "Crate");
+    const auto hit = raycast(Vec3(0, 0, 20), Vec3(0, 0, -1));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, c.detach ? 19.5f : 29.5f, 1e-4f);
+  }
+}
+
+}  // namespace

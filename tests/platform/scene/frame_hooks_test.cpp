@@ -107,3 +107,49 @@ TEST_F(FrameHooks, SitBetweenTheComponentsHooksByTheirPhase) {
 }
 
 }  // namespace
+
+// --- the components' per-frame hooks ------------------------------------------------
+
+namespace {
+
+// Counts its Update and LateUpdate calls; its class has a table of its own.
+class Counter : public engine::Component {
+  ENGINE_COMPONENT(Counter, engine::Component)
+  int updates = 0, lateUpdates = 0;
+  void Update() override { ++updates; }
+  void LateUpdate() override { ++lateUpdates; }
+};
+ENGINE_REFLECT(Counter) {}
+
+// Overrides a hook its base leaves alone, and has no table of its own: the
+// world cannot see that, so it must call every hook.
+class CountsGui : public Counter {
+ public:
+  int guiPasses = 0;
+  void OnGUI() override { ++guiPasses; }
+};
+
+class Idle : public engine::Component {
+  ENGINE_COMPONENT(Idle, engine::Component)
+};
+ENGINE_REFLECT(Idle) {}
+
+}  // namespace
+
+TEST_F(FrameHooks, EachComponentGetsTheHooksItsClassOverridesInTheOrderTheyStarted) {
+  auto& first = world.createObject("First").addComponent<Counter>();
+  world.createObject("Idle").addComponent<Idle>();
+  auto& derived = world.createObject("Derived").addComponent<CountsGui>();
+  frame();
+  frame();
+  EXPECT_EQ(first.updates, 2);
+  EXPECT_EQ(first.lateUpdates, 2);
+  EXPECT_EQ(derived.updates, 2);
+  EXPECT_EQ(derived.guiPasses, 2) << "an override the world cannot see is still called";
+  first.setEnabled(false);
+  frame();
+  EXPECT_EQ(first.updates, 2) << "a disabled component leaves every list";
+  first.setEnabled(true);
+  frame();
+  EXPECT_EQ(first.updates, 3);
+}

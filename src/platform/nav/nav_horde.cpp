@@ -1,0 +1,386 @@
+// The horde's members and its step: follow the field, keep apart, settle
+// round the target as the crowd does, stay on the mesh.
+
+#include <DetourCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/nav/nav_horde.h"
+#include "platform/scene/game_object.h"
+
+namespace engine::nav_detail {
+
+using namespace tuning;
+
+namespace {
+
+constexpr float kNeighbourReachRadii = 2.4f;   // neighbours are looked for this many (largest) radii away
+constexpr float kSeparationReach = 1.1f;       // walking agents steer apart within this much of their radii's sum
+constexpr int kPushIterations = 3;             // passes that part overlapping agents each step
+constexpr int kNeighbourSteps = 2;             // steps the neighbours found serve for
+constexpr float kOverlapSlack = 0.005f;        // units: overlaps this small are left, so a packed horde stands still
+constexpr int kMaxVisited = 16;                // polygons one move may cross
+constexpr float kGoldenAngle = 2.39996323f;    // radians
+
+float flatLength(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float flatLength2(const Vec3& v) { return v.x * v.x + v.z * v.z; }
+
+// A unit direction of its own for an agent standing exactly on another.
+Vec3 ownDirection(int slot) {
+  const float angle = kGoldenAngle * static_cast<float>(slot);
+  return {std::cos(angle), 0, std::sin(angle)};
+}
+
+Vec3 clampLength(const Vec3& v, float limit) {
+  const float length = flatLength(v);
+  return length > limit && length > 0 ? v * (limit / length) : v;
+}
+
+}  // namespace
+
+Horde::Horde(Mesh& mesh, NavWorld::Stats& stats) : mesh_(mesh), stats_(stats), polys_(mesh) {
+  grid_.reset(polys_.boundsMin(), polys_.boundsMax(), kNeighbourReachRadii * maxRadius_);
+}
+
+Horde::~Horde() { evacuate(); }
+
+// --- members --------------------------------------------------------------------
+
+int Horde::freeSlot() {
+  if (!free_.empty()) {
+    const int slot = free_.back();
+    free_.pop_back();
+    return slot;
+  }
+  members_.emplace_back();
+  return static_cast<int>(members_.size()) - 1;
+}
+
+bool Horde::join(NavMeshAgent& agent, const MeshPoint& start, const Vec3& velocity) {
+  const int poly = polys_.indexOf(start.poly);
+  if (poly < 0) return false;
+  const int slot = freeSlot();
+  Member& m = members_[static_cast<std::size_t>(slot)];
+  m = Member{};
+  m.agent = Ref<NavMeshAgent>(agent);
+  m.poly = poly;
+  m.previous = m.current = start.point;
+  m.velocity = velocity;
+  agent.crowdIndex_ = slot;
+  agent.inHorde_ = true;
+  agent.destinationChanged_ = false;  // the field leads it: nothing to plan
+  membersChanged_ = true;
+  ++agents_;
+  ++stats_.agents;
+  ++stats_.hordeAgents;
+  if (agent.radius > maxRadius_) {
+    maxRadius_ = agent.radius;
+    grid_.reset(polys_.boundsMin(), polys_.boundsMax(), kNeighbourReachRadii * maxRadius_);
+  }
+  return true;
+}
+
+void Horde::leave(NavMeshAgent& agent) {
+  Member* m = memberOf(agent);
+  if (!m) return;
+  *m = Member{};
+  membersChanged_ = true;
+  free_.push_back(agent.crowdIndex_);
+  agent.crowdIndex_ = -1;
+  agent.inHorde_ = false;
+  --agents_;
+  --stats_.agents;
+  --stats_.hordeAgents;
+}
+
+Horde::Member* Horde::memberOf(const NavMeshAgent& agent) {
+  return const_cast<Member*>(std::as_const(*this).memberOf(agent));
+}
+
+const Horde::Member* Horde::memberOf(const NavMeshAgent& agent) const {
+  const int slot = agent.crowdIndex_;
+  if (!agent.inHorde_ || slot < 0 || slot >= static_cast<int>(members_.size())) return nullptr;
+  return &members_[static_cast<std::size_t>(slot)];
+}
+
+std::optional<MeshPoint> Horde::placeOf(const NavMeshAgent& agent) const {
+  const Member* m = memberOf(agent);
+  if (!m) return std::nullopt;
+  return MeshPoint{polys_.refOf(m->poly), m->current};
+}
+
+void Horde::setDestination(NavMeshAgent& agent, const MeshPoint& target) {
+  agent.destination_ = target.point;
+  agent.destinationChanged_ = false;
+}
+
+void Horde::setTarget(const MeshPoint& target) {
+  const int index = polys_.indexOf(target.poly);
+  if (index == field_.target()) return;
+  field_.build(polys_, index, target.point);
+  ++stats_.flowFieldBuilds;
+}
+
+float Horde::remainingDistance(const NavMeshAgent& agent) const {
+  const Member* m = memberOf(agent);
+  if (!m || !agent.destination_) return 0;
+  return field_.wayLeft(m->poly, m->current, *agent.destination_);
+}
+
+bool Horde::hasPath(const NavMeshAgent& agent) const {
+  const Member* m = memberOf(agent);
+  if (!m || !agent.destination_) return false;
+  return m->rest.resting || agent.stopped_ || field_.reaches(m->poly);
+}
+
+Vec3 Horde::velocity(const NavMeshAgent& agent) const {
+  const Member* m = memberOf(agent);
+  return m ? m->velocity : Vec3(0);
+}
+
+bool Horde::warp(NavMeshAgent& agent, const Vec3& point) {
+  Member* m = memberOf(agent);
+  if (!m) return false;
+  const auto at = mesh_.nearest(point, Vec3(kSnapSideways, kSnapVertical, kSnapSideways));
+  if (!at) return false;
+  m->poly = polys_.indexOf(at->poly);
+  m->previous = m->current = at->point;
+  m->velocity = Vec3(0);
+  m->rest.resting = m->rest.arrived = false;
+  membersChanged_ = true;  // its neighbours are elsewhere now
+  agent.transform().setPosition(at->point);
+  return true;
+}
+
+void Horde::draw(float alpha, float frameDt) {
+  for (Member& m : members_)
+    if (NavMeshAgent* agent = m.agent.get()) placeBetweenSteps(*agent, m.previous, m.current, alpha, m.velocity, frameDt);
+}
+
+// --- the step ----------------------------------------------------------------------
+
+// Where everyone stands, and each one's nearest neighbours.
+void Horde::gather(float dt) {
+  const std::size_t slots = members_.size();
+  float fastest = 0;
+  positions_.resize(slots);
+  moved_.resize(slots);
+  present_.assign(slots, 0);
+  radii_.resize(slots);
+  for (std::size_t slot = 0; slot < slots; ++slot) {
+    Member& m = members_[slot];
+    m.previous = m.current;
+    positions_[slot] = moved_[slot] = m.current;
+    present_[slot] = present(slot);
+    radii_[slot] = present_[slot] ? m.agent->radius : 0;
+    if (present_[slot]) fastest = std::max(fastest, m.agent->speed);
+  }
+  // The reach leaves room beyond touching: while two agents cannot close
+  // that gap in a step, the neighbours found serve kNeighbourSteps steps,
+  // unless someone joined, left or was moved.
+  const float room = (kNeighbourReachRadii - 2) * maxRadius_;
+  const bool stale = membersChanged_ || 2 * fastest * dt > room || ++stepsSinceSearch_ >= kNeighbourSteps;
+  if (stale) searchNeighbours();
+}
+
+void Horde::searchNeighbours() {
+  const std::size_t slots = members_.size();
+  grid_.fill(positions_, present_);
+  neighbours_.assign(slots * kMaxNeighbours, -1);
+  neighbourCount_.assign(slots, 0);
+  const float reach2 = (kNeighbourReachRadii * maxRadius_) * (kNeighbourReachRadii * maxRadius_);
+  for (std::size_t slot = 0; slot < slots; ++slot)
+    if (present_[slot]) findNeighbours(static_cast<int>(slot), reach2);
+  membersChanged_ = false;
+  stepsSinceSearch_ = 0;
+}
+
+// The nearest kMaxNeighbours within reach, nearest first (a small insertion
+// sort: few are ever within reach).
+void Horde::findNeighbours(int slot, float reach2) {
+  std::array<float, kMaxNeighbours> distances{};
+  int* found = &neighbours_[static_cast<std::size_t>(slot) * kMaxNeighbours];
+  int count = 0;
+  const Vec3& p = positions_[static_cast<std::size_t>(slot)];
+  grid_.forEachNear(slot, [&](int other, const Vec3& there) {
+    if (other == slot) return;
+    const float d2 = flatLength2(there - p);
+    if (d2 > reach2 || (count == kMaxNeighbours && d2 >= distances[kMaxNeighbours - 1])) return;
+    int at = count < kMaxNeighbours ? count++ : kMaxNeighbours - 1;
+    for (; at > 0 && distances[static_cast<std::size_t>(at - 1)] > d2; --at) {
+      distances[static_cast<std::size_t>(at)] = distances[static_cast<std::size_t>(at - 1)];
+      found[at] = found[at - 1];
+    }
+    distances[static_cast<std::size_t>(at)] = d2;
+    found[at] = other;
+  });
+  neighbourCount_[static_cast<std::size_t>(slot)] = count;
+}
+
+template <class Fn> void Horde::forEachNeighbour(int slot, Fn visit) const {
+  const std::size_t base = static_cast<std::size_t>(slot) * kMaxNeighbours;
+  for (int i = 0; i < neighbourCount_[static_cast<std::size_t>(slot)]; ++i) visit(neighbours_[base + static_cast<std::size_t>(i)]);
+}
+
+// Whether another member touches this one, and whether a resting one that
+// touches it stands in its way (within 30 degrees of where it heads). Every
+// member is bound for the horde's target, so every one is a fellow.
+Horde::Touching Horde::touchingFellows(int slot) const {
+  constexpr float kAheadCosine = 0.87f;
+  const Member& m = members_[static_cast<std::size_t>(slot)];
+  Vec3 way(0);
+  bool wayKnown = false;
+  Touching touching;
+  forEachNeighbour(slot, [&](int other) {
+    if (touching.restingAhead) return;
+    const Member& them = members_[static_cast<std::size_t>(other)];
+    const Vec3 toThem = them.current - m.current;
+    const float reach = radii_[static_cast<std::size_t>(slot)] + radii_[static_cast<std::size_t>(other)] + kTouchingGap;
+    if (flatLength2(toThem) > reach * reach) return;
+    touching.any = true;
+    touching.held = touching.held || them.rest.resting || them.agent->stopped_;
+    if (!them.rest.resting) return;
+    if (!wayKnown) {
+      way = field_.aim(m.poly, m.current, *m.agent->destination_) - m.current;
+      wayKnown = true;
+    }
+    touching.restingAhead = way.x * toThem.x + way.z * toThem.z >= kAheadCosine * flatLength(way) * flatLength(toThem);
+  });
+  return touching;
+}
+
+bool Horde::arrived(int slot, bool amongFellows) {
+  Member& m = members_[static_cast<std::size_t>(slot)];
+  const NavMeshAgent& agent = *m.agent;
+  const float reach = m.rest.arrivalReach(agent, flatLength(m.velocity), amongFellows);
+  m.rest.arrived = field_.wayLeft(m.poly, m.current, *agent.destination_) <= reach;
+  return m.rest.arrived;
+}
+
+// As in the crowd (Rest); pushing slowly against fellows that stand
+// (resting, or stopped for a strike) counts as held up too, however fast it
+// means to go.
+void Horde::updateResting(int slot, float dt) {
+  Member& m = members_[static_cast<std::size_t>(slot)];
+  const NavMeshAgent& agent = *m.agent;
+  if (!m.rest.mayRest(agent)) return;
+  const Touching fellows = touchingFellows(slot);
+  const float slow = kStuckSpeedFraction * agent.speed;
+  const bool heldUp = (fellows.any && flatLength(m.velocity) < slow) || (fellows.held && m.progress < slow);
+  m.rest.update(agent, dt, heldUp, arrived(slot, fellows.any), fellows.restingAhead);
+}
+
+// Along the field at the agent's speed, steering apart from walking
+// neighbours it comes too near; nothing while held (no destination,
+// stopped, resting) or where no way leads.
+Vec3 Horde::desiredVelocity(int slot) const {
+  const Member& m = members_[static_cast<std::size_t>(slot)];
+  const NavMeshAgent& agent = *m.agent;
+  if (!agent.destination_ || agent.stopped_ || m.rest.resting || !field_.reaches(m.poly)) return Vec3(0);
+  Vec3 way = field_.aim(m.poly, m.current, *agent.destination_) - m.current;
+  way.y = 0;
+  const float length = flatLength(way);
+  if (length < 1e-4f) return Vec3(0);
+  const float speed = std::max(0.0f, agent.speed);
+  return clampLength(way * (speed / length) + separation(slot) * (speed * kSeparationWeight), speed);
+}
+
+Vec3 Horde::separation(int slot) const {
+  const Member& m = members_[static_cast<std::size_t>(slot)];
+  Vec3 away(0);
+  forEachNeighbour(slot, [&](int other) {
+    const Member& them = members_[static_cast<std::size_t>(other)];
+    const float reach = kSeparationReach * (radii_[static_cast<std::size_t>(slot)] + radii_[static_cast<std::size_t>(other)]);
+    Vec3 d = m.current - them.current;
+    d.y = 0;
+    if (flatLength2(d) >= reach * reach) return;
+    const float distance = flatLength(d);
+    const Vec3 unit = distance > kTogether ? d / distance : ownDirection(slot);
+    away += unit * ((reach - distance) / reach);
+  });
+  return away;
+}
+
+// The velocity turns toward the wanted one at most `acceleration` per second.
+void Horde::steer(int slot, float dt) {
+  Member& m = members_[static_cast<std::size_t>(slot)];
+  const Vec3 change = clampLength(desiredVelocity(slot) - m.velocity, std::max(0.0f, m.agent->acceleration) * dt);
+  m.velocity += change;
+  m.velocity.y = 0;
+  moved_[static_cast<std::size_t>(slot)] = m.current + m.velocity * dt;
+}
+
+// Overlapping agents are moved apart, each by half the overlap, over a few
+// passes: separation alone lets a pressing crowd overlap. Each pair once,
+// from the lower slot's side.
+void Horde::pushApart() {
+  shift_.resize(members_.size());
+  for (int pass = 0; pass < kPushIterations; ++pass) {
+    std::fill(shift_.begin(), shift_.end(), Vec3(0));
+    bool moved = false;
+    for (std::size_t slot = 0; slot < members_.size(); ++slot) {
+      if (!present_[slot]) continue;
+      const float radius = radii_[slot];
+      forEachNeighbour(static_cast<int>(slot), [&](int other) {
+        if (other < static_cast<int>(slot)) return;
+        const auto o = static_cast<std::size_t>(other);
+        Vec3 d = moved_[slot] - moved_[o];
+        d.y = 0;
+        const float reach = radius + radii_[o] - kOverlapSlack;
+        const float d2 = flatLength2(d);
+        if (d2 >= reach * reach) return;
+        const float distance = std::sqrt(d2);
+        const Vec3 unit = distance > kTogether ? d / distance : ownDirection(static_cast<int>(slot));
+        const Vec3 half = unit * (0.5f * (reach - distance));
+        shift_[slot] += half;
+        shift_[o] -= half;
+        moved = true;
+      });
+    }
+    if (!moved) return;
+    for (std::size_t slot = 0; slot < members_.size(); ++slot) moved_[slot] += shift_[slot];
+  }
+}
+
+// To where it moved, if that is still inside its polygon; else as far as the
+// mesh lets it along the surface, into whichever polygon that ends in.
+void Horde::keepOnMesh(int slot) {
+  Member& m = members_[static_cast<std::size_t>(slot)];
+  const Vec3& wanted = moved_[static_cast<std::size_t>(slot)];
+  float height = 0;
+  if (polys_.contains(m.poly, wanted, height)) {
+    m.current = Vec3(wanted.x, height, wanted.z);
+    return;
+  }
+  float reached[3];
+  dtPolyRef visited[kMaxVisited];
+  int count = 0;
+  dtNavMeshQuery& query = mesh_.query();
+  if (dtStatusFailed(query.moveAlongSurface(polys_.refOf(m.poly), &m.current.x, &wanted.x, &mesh_.filter(), reached,
+                                            visited, &count, kMaxVisited)) || count == 0)
+    return;
+  const dtPolyRef last = visited[count - 1];
+  query.getPolyHeight(last, reached, &reached[1]);
+  m.poly = polys_.indexOf(last);
+  m.current = toVec(reached);
+}
+
+void Horde::step(float dt) {
+  if (agents_ == 0) return;
+  gather(dt);
+  for (std::size_t slot = 0; slot < members_.size(); ++slot) {
+    if (!present_[slot]) continue;
+    updateResting(static_cast<int>(slot), dt);
+    steer(static_cast<int>(slot), dt);
+  }
+  pushApart();
+  for (std::size_t slot = 0; slot < members_.size(); ++slot)
+    if (present_[slot]) {
+      keepOnMesh(static_cast<int>(slot));
+      if (dt > 0) members_[slot].progress = flatLength(members_[slot].current - members_[slot].previous) / dt;
+    }
+}
+
+}  // namespace engine::nav_detail
