@@ -6,6 +6,7 @@
 #include "platform/physics/physics.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
+#include "platform/weapons/projectile.h"
 #include "platform/scene/world.h"
 
 ENGINE_REFLECT(Newwwww) {
@@ -21,6 +22,8 @@ ENGINE_REFLECT(Newwwww) {
   r.field("ref_enemeyBehavior", &Newwwww::ref_enemeyBehavior);
   r.op("setDestinations", &Newwwww::setDestinations);
   r.op("LookatPlayer", &Newwwww::LookatPlayer);
+  r.field("muzzleFlash", &Newwwww::muzzleFlash);
+  r.field("hitEffect", &Newwwww::hitEffect);
   r.op("fireAtPlayer", &Newwwww::fireAtPlayer);
   r.op("canEnemyDie", &Newwwww::canEnemyDie);
 }
@@ -126,6 +129,7 @@ void Newwwww::fireAtPlayer() {
   if (gameClock() <= enemyCurrentTime + enemyFireRate) return;
   enemyCurrentTime = gameClock();
   const std::optional<engine::RaycastHit> hit = engine::Physics::raycast(transform().position(), transform().forward());
+  leaveShotEffects(hit);
   if (!hit || hit->gameObject().name() != "Player") return;
   GameController* battle = Game_Controller::Instance().ref_gameController.get();
   if (!battle || battle->playerHealthBarWidth <= 2) return;
@@ -133,6 +137,11 @@ void Newwwww::fireAtPlayer() {
   // The width alone shows nowhere and, run down, would only spare the player
   // the zombies: a hit takes its hundredth off the health bar too.
   battle->hurtPlayerFrom(transform().position(), kShotDamage);
+}
+
+void Newwwww::leaveShotEffects(const std::optional<engine::RaycastHit>& hit) const {
+  if (gunAI) engine::spawnAt(muzzleFlash, gunAI->transform().position(), transform().forward());
+  if (hit) engine::spawnAt(hitEffect, hit->point, hit->normal);
 }
 
 void Newwwww::canEnemyDie() {

@@ -7,11 +7,14 @@
 // "canDie"; the shot itself (fireAtPlayer) and the death (canEnemyDie) are
 // called by the scene, through its clips' events and the player's weapons.
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/object.h"
 #include "platform/nav/nav.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/component.h"
+#include "platform/scene/template.h"
 
 // A gunman crouch-fires at a player nearer than this (scene units) and
 // idles at its point otherwise.
@@ -31,6 +34,8 @@ class Newwwww : public engine::Component {
   float enemyCurrentTime = 0;       // game time of the last shot
   engine::Ref<engine::GameObject> gunAI;     // the weapon, gone at death
   engine::Ref<engine::GameObject> ref_test;  // the part that faces the player
+  engine::TemplateRef muzzleFlash;  // optional: made at the weapon for each shot
+  engine::TemplateRef hitEffect;    // optional: made where a shot strikes
   int destIndex = 0;
   float delaytime = 0;
   bool can_callAnim = false;
@@ -51,6 +56,7 @@ class Newwwww : public engine::Component {
   void canEnemyDie();
 
  private:
+  void leaveShotEffects(const std::optional<engine::RaycastHit>& hit) const;
   void holdPoint(engine::GameObject* target);
   void moveOn();
   void setTrigger(const char* name);

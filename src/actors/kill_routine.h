@@ -61,6 +61,7 @@ class BattleTally : public engine::WorldService {
   explicit BattleTally(engine::World&) {}
   int gunmenDown = 0;
   int peopleHealed = 0;
+  int grenadesThrown = 0;
 };
 
 // The voice after a kill, on the hub's sound controller when there is one.

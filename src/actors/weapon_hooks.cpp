@@ -17,7 +17,10 @@
 
 ENGINE_REFLECT(BasicInputExample) { r.op("Gun_Fire", &BasicInputExample::Gun_Fire); }
 
-ENGINE_REFLECT(ZombieRound) {}
+ENGINE_REFLECT(ZombieRound) {
+  r.field("bloodEffect", &ZombieRound::bloodEffect);
+  r.field("impactMark", &ZombieRound::impactMark);
+}
 
 ENGINE_REFLECT(EnemyDamageHandler) { r.field("EnemySoldier", &EnemyDamageHandler::EnemySoldier); }
 
@@ -52,6 +55,12 @@ void ZombieRound::DamageTarget(engine::GameObject& target) {
     downGunmanThroughHit(target);
   }
   world().destroy(gameObject());
+}
+
+void ZombieRound::onImpact(const engine::RaycastHit& hit) {
+  const bool enemy = hit.transform().root().gameObject().tag() == "Enemy";
+  engine::spawnAt(enemy ? bloodEffect : impactMark, hit.point, hit.normal);
+  engine::RifleAmmunition::onImpact(hit);
 }
 
 bool ZombieRound::commmonDamage(engine::GameObject& target) { return killThroughHit(target, KillWeapon::Rifle); }

@@ -21,11 +21,20 @@ class BasicInputExample : public engine::RifleInput {
 // The ammunition base of the player's rifle rounds.
 class ZombieRound : public engine::RifleAmmunition {
   ENGINE_COMPONENT(ZombieRound, engine::RifleAmmunition)
+  // Besides the kit's `hitEffect`: blood where a round strikes an enemy, a
+  // mark where it strikes anything else (a mark on an enemy would hang in
+  // the air once it moves on).
+  engine::TemplateRef bloodEffect;
+  engine::TemplateRef impactMark;
+
   // Strikes a zombie recognised by its root's name; the round is destroyed.
   // A zombie with a damage handler loses the round's damage and dies when
   // its health runs out; one without dies at the first round.
   void DamageTarget(engine::GameObject& target) override;
   bool commmonDamage(engine::GameObject& target);  // false: no kill (already going down)
+
+ protected:
+  void onImpact(const engine::RaycastHit& hit) override;
 };
 
 // The first-person kit's damage handler on enemies and live grenades.

@@ -11,6 +11,7 @@
 #include "actors/aim_feedback.h"
 #include "actors/enemy_controller.h"
 #include "actors/enemy_markers.h"
+#include "actors/grenade.h"
 #include "actors/hostages.h"
 #include "actors/kill_routine.h"
 #include "actors/weapon_hooks.h"
@@ -97,6 +98,7 @@ void AutoPlayer::startNextBattle() {
   letGo();
   skipped_ = false;
   lastShot_ = -1e9;
+  lastGrenade_ = -1e9;
   pendingTurn_ = engine::Vec2(0);
 }
 
@@ -265,12 +267,36 @@ void AutoPlayer::reloadWhenEmpty() {
 }
 
 void AutoPlayer::fireAt(engine::GameObject& zombie, const engine::Vec3& eye) {
-  Camera_CrossAlerter* alerter = findInScenes<Camera_CrossAlerter>();
-  const bool red = alerter && alerter->ref_crossHair && alerter->showsEnemy();
-  if (!red || engine::Time::time() - lastShot_ < fireInterval) return;
+  if (!crosshairOnEnemy() || engine::Time::time() - lastShot_ < fireInterval) return;
   lastShot_ = engine::Time::time();
   if (glm::distance(eye, zombie.transform().position()) > rifleRange) fireRifle();
   else tapButton("FireButton");
+}
+
+// A tap on the grenade button while the crosshair is on a zombie in a group
+// of at least kGroupForGrenade within a throw's reach.
+void AutoPlayer::throwGrenadeAt(engine::GameObject& zombie, const engine::Vec3& eye) {
+  GrenadeThrower* thrower = findInScenes<GrenadeThrower>();
+  if (!thrower || thrower->grenades <= 0 || engine::Time::time() - lastGrenade_ < grenadeInterval) return;
+  const engine::Vec3 at = zombie.transform().position();
+  const float reach = glm::distance(eye, at);
+  int group = 0;
+  for (const NeededZombie& other : neededZombies())
+    group += glm::distance(other.object->transform().position(), at) <= groupRadius;
+  if (reach < grenadeRange.x || reach > grenadeRange.y) return;
+  if (group < kGroupForGrenade) return;
+  lastGrenade_ = engine::Time::time();
+  grenadeTarget_ = engine::Ref<engine::GameObject>(&zombie);
+  tapButton("GrenadeButton");
+}
+
+// The zombie a grenade was just thrown at, while its fuse burns and it
+// still walks: the bot keeps its eyes on the blast instead of turning away.
+std::optional<NeededZombie> AutoPlayer::grenadeFocus() const {
+  if (!grenadeTarget_ || engine::Time::time() - lastGrenade_ > kWatchGrenadeFor) return std::nullopt;
+  for (const NeededZombie& zombie : neededZombies())
+    if (zombie.object == grenadeTarget_.get()) return zombie;
+  return std::nullopt;
 }
 
 void AutoPlayer::aimAndFire() {
@@ -288,9 +314,18 @@ void AutoPlayer::aimAndFire() {
   }
   if (fires && healNearby(eye)) return;
   sidestep(true);
-  const std::optional<NeededZombie> target = nearestZombie(eye);
+  std::optional<NeededZombie> target = grenadeFocus();
+  if (!target) target = nearestZombie(eye);
   if (!target) return;
   walkToward(*target);
   turnToward(zombieBodyCentre(*target->object));
-  if (fires) fireAt(*target->object, eye);
+  if (!fires) return;
+  if (crosshairOnEnemy()) throwGrenadeAt(*target->object, eye);
+  fireAt(*target->object, eye);
+}
+
+// Whether the crosshair shows an enemy, whatever colour it shows it in.
+bool AutoPlayer::crosshairOnEnemy() const {
+  Camera_CrossAlerter* alerter = findInScenes<Camera_CrossAlerter>();
+  return alerter && alerter->ref_crossHair && alerter->showsEnemy();
 }

@@ -12,8 +12,9 @@
 // helping hand and stands by until the person is healed. When
 // the battle is won or lost and the HUD's result dialog has opened (or 10 s
 // went by) it writes one summary line, with the kills of each weapon and
-// what the dialog left in the store, the gunmen it killed and the people it
-// healed, and ends the run.
+// what the dialog left in the store, the gunmen it killed, the people it
+// healed and the grenades it threw, and ends the run. A zombie at throwing
+// range in a group of three or more gets a grenade (a tap on its button).
 
 #include <array>
 #include <optional>
@@ -37,6 +38,9 @@ class AutoPlayer : public engine::Component {
   float rifleRange = 8;         // scene units: zombies farther off get the rifle alone
   float sidestepEvery = 5;      // seconds between two sidesteps
   float sidestepFor = 0.4f;     // seconds each way (left, then right back)
+  engine::Vec2 grenadeRange{7, 16};  // scene units from the eye to a zombie a grenade is thrown at
+  float groupRadius = 6;        // scene units: zombies this near the aimed one are in its group
+  float grenadeInterval = 4;    // seconds between two throws
   bool quitAtEnd = true;
 
   void Update() override;
@@ -45,7 +49,7 @@ class AutoPlayer : public engine::Component {
   const std::string& summary() const { return summary_.line(); }
   // The battle that summary() is about (null before the first).
   GameController* battle() const { return battle_.get(); }
-  // What the battle saw beyond its kills: "gunmen killed 2, people healed 1".
+  // What the battle saw beyond its kills, as its summary has it.
   std::string battleFigures() const { return summary_.battleFigures(); }
 
  private:
@@ -64,8 +68,14 @@ class AutoPlayer : public engine::Component {
   void sidestep(bool allowed);  // false: both keys up
   void fireAt(engine::GameObject& zombie, const engine::Vec3& eye);
   void tapButton(const char* name);
+  bool crosshairOnEnemy() const;
+  void throwGrenadeAt(engine::GameObject& zombie, const engine::Vec3& eye);
+  std::optional<NeededZombie> grenadeFocus() const;
   void fireRifle();
   void reloadWhenEmpty();
+
+  static constexpr int kGroupForGrenade = 3;     // zombies, the aimed one with them
+  static constexpr double kWatchGrenadeFor = 3;  // seconds of game time after a throw
 
   void startNextBattle();
 
@@ -73,6 +83,8 @@ class AutoPlayer : public engine::Component {
   BattleSummary summary_;
   bool skipped_ = false;
   double lastShot_ = -1e9;
+  double lastGrenade_ = -1e9;
+  engine::Ref<engine::GameObject> grenadeTarget_;  // the zombie the last grenade went at
   // The look finger: its id, where it went down, how far it has moved.
   std::optional<int> lookFinger_;
   int nextFingerId_ = 100;

@@ -24,6 +24,7 @@ void BattleSummary::begin(GameController& battle) {
   if (const BattleTally* tally = engine::World::findCurrentService<BattleTally>()) {
     gunmenBefore_ = tally->gunmenDown;
     healedBefore_ = tally->peopleHealed;
+    grenadesBefore_ = tally->grenadesThrown;
   }
   line_.clear();
   endedAt_ = -1;
@@ -58,12 +59,14 @@ void BattleSummary::onSceneLeaving(engine::Scene& scene) {
   make(*battle_, won(), "results screen next");
 }
 
-// What the battle saw beyond its kills: "gunmen killed 2, people healed 1".
+// What the battle saw beyond its kills: "gunmen killed 2, people healed 1, grenades thrown 1".
 std::string BattleSummary::battleFigures() const {
   const BattleTally* tally = engine::World::findCurrentService<BattleTally>();
   const int gunmen = tally ? tally->gunmenDown - gunmenBefore_ : 0;
   const int healed = tally ? tally->peopleHealed - healedBefore_ : 0;
-  return "gunmen killed " + std::to_string(gunmen) + ", people healed " + std::to_string(healed);
+  const int grenades = tally ? tally->grenadesThrown - grenadesBefore_ : 0;
+  return "gunmen killed " + std::to_string(gunmen) + ", people healed " + std::to_string(healed) + ", grenades thrown " +
+         std::to_string(grenades);
 }
 
 void BattleSummary::make(const GameController& battle, bool won, const std::string& dialog) {

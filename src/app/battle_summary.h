@@ -33,7 +33,7 @@ class BattleSummary {
   bool followHubBattle();
   // Empty until made.
   const std::string& line() const { return line_; }
-  // The gunmen killed and people healed since begin(), as the line has them.
+  // What the battle saw beyond its kills since begin(), as the line has it.
   std::string battleFigures() const;
 
  private:
@@ -46,7 +46,7 @@ class BattleSummary {
   static constexpr double kResultDialogWait = 10;  // real seconds after the end
 
   std::array<int, 3> killsBefore_{};  // the world's kill tally when it began, by weapon
-  int gunmenBefore_ = 0, healedBefore_ = 0;  // the world's battle tally when it began
+  int gunmenBefore_ = 0, healedBefore_ = 0, grenadesBefore_ = 0;  // the world's battle tally when it began
   std::string line_;
   double endedAt_ = -1;  // real time the battle ended
   engine::Ref<GameController> battle_;

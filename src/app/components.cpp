@@ -9,9 +9,9 @@
 #include "actors/enemy_dressing.h"
 #include "actors/enemy_markers.h"
 #include "actors/foot_manager.h"
+#include "actors/grenade.h"
 #include "actors/gunman.h"
 #include "actors/hostages.h"
-#include "actors/live_grenade.h"
 #include "actors/movement_controls.h"
 #include "actors/player_controller.h"
 #include "actors/scripted_enemies.h"
@@ -48,7 +48,12 @@
 #include "core/constants.h"
 #include "core/game_controller.h"
 #include "core/template_settings.h"
+#include "effects/mini_map.h"
+#include "effects/nav_mesh_markers.h"
+#include "effects/rain.h"
 #include "effects/root_motion_off.h"
+#include "effects/rotating_props.h"
+#include "effects/self_destroy.h"
 #include "menus/screens/base_ui.h"
 #include "menus/screens/controls_screen.h"
 #include "menus/screens/daily_reward.h"
@@ -88,6 +93,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/lighting.h"
+#include "platform/render/particles.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/type_info.h"
 #include "platform/ui/after_delay.h"
@@ -125,6 +131,7 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
   registry.add<engine::Camera>();
   registry.add<engine::MeshRenderer>();
   registry.add<engine::LineRenderer>();
+  registry.add<engine::ParticleSystem>();
   registry.add<engine::ui::Canvas>();
   registry.add<engine::ui::RectTransform>();
   registry.add<engine::Light>();
@@ -223,10 +230,13 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<Shader_change>();
   registry.add<BasicInputExample>();
   registry.add<ZombieRound>();
-  registry.add<LiveGrenade>();
   registry.add<EnemyDamageHandler>();
   registry.add<Hit_Body>();
   registry.add<Hit_Head>();
+  registry.add<GrenadeThrower>();
+  registry.add<Grenade>();
+  registry.add<GrenadeCounter>();
+  registry.add<CameraShake>();
   // menus
   registry.add<BaseUI>();
   registry.add<Store_Inventroy>();
@@ -270,6 +280,19 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<WebTextFileChecker>();
   registry.add<ChartCall>();
   registry.add<Ad>();
+  // effects
+  registry.add<TimedDestroy>();
+  registry.add<DestoryThisGO>();
+  registry.add<ImpactDestroyer>();
+  registry.add<MuzzleDestroyerScript>();
+  registry.add<Unparent_ME>();
+  registry.add<RotateThisGO>();
+  registry.add<RotateNali>();
+  registry.add<DrawMiniMap>();
+  registry.add<MiniMapSwitch>();
+  registry.add<RainHandler>();
+  registry.add<NavMeshRenderer>();
+  registry.add<NavmeshController>();
   // app
   registry.add<LoopMonitor>();
   registry.add<AutoPlayer>();

@@ -41,6 +41,7 @@ engine::Routine ScreenFader::DoFade() {
     if (control) world().destroy(*control);
   fadeControls.clear();
   for (engine::Camera* camera : engine::Camera::allCameras()) {
+    if (!camera->targetTexture.empty()) continue;  // draws into a texture, not the screen
     auto& control = camera->gameObject().addComponent<ScreenFadeControl>();
     control.fadeMaterial = fadeMaterial;
     fadeControls.emplace_back(&control);

@@ -165,6 +165,23 @@ INSTANTIATE_TEST_SUITE_P(
                     ShotCase{"AtWidthTwo", nullptr, 2, 2, 1}, ShotCase{"JustAboveTwo", nullptr, 2.5f, 1.5f, 0.99f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(GunmanTest, EachShotFlashesAtTheWeaponAndStrikesWhereItLands) {
+  engine::GameObject& wall = make("Wall");
+  wall.transform().setPosition({0, 1, 5});
+  wall.addComponent<engine::BoxCollider>().size = {3, 3, 0.3f};
+  Newwwww& g = gunman();
+  std::string error;
+  g.muzzleFlash = world.templates().get("MuzzleFlash", error);
+  g.hitEffect = world.templates().get("BulletHit", error);
+  run(0.3);
+  g.fireAtPlayer();
+  EXPECT_EQ(countNamed("MuzzleFlash(Clone)"), 1);
+  ASSERT_EQ(countNamed("BulletHit(Clone)"), 1);
+  EXPECT_NEAR(engine::GameObject::find("BulletHit(Clone)")->transform().position().z, 4.85f, 0.01f) << "on the wall's face";
+  g.fireAtPlayer();
+  EXPECT_EQ(countNamed("BulletHit(Clone)"), 1) << "no shot within the fire rate";
+}
+
 TEST_F(GunmanTest, TwoShotsWithinTheFireRateHitOnce) {
   placePlayer(10);
   Newwwww& g = gunman();

@@ -186,9 +186,8 @@ TEST(Executable, ABattleWithDefaultOptionsEndsOnTheSameSummaryAsEver) {
   const RunResult run = runGrimfield("--headless --scene GamePlay --level 1 --seed 7 --seconds 120 --autoplay --data-dir " + dir.string());
   fs::remove_all(dir);
   EXPECT_NE(run.output.find("battle over: result won, kills 8, target 8, kills by weapon (centre shot 3, rifle 5), "
-                            "gunmen killed 0, people healed 0, health 1.00, score 160, game time 27.0 s, frames 1621, "
-                            "win dialog open, time scale 0, "
-                            "Gold 45, Mission1Levels 2"),
+                            "gunmen killed 0, people healed 0, grenades thrown 0, health 1.00, score 160, game time 23.7 s, "
+                            "frames 1422, win dialog open, time scale 0, Gold 45, Mission1Levels 2"),
             std::string::npos)
       << run.output;
 }
@@ -246,7 +245,7 @@ TEST(Executable, AutoplayFromTheStageMenuPlaysStageOneLevelAfterLevelAndSumsUp) 
   EXPECT_NE(run.output.find("stage battle 2: level 2, result won"), std::string::npos) << run.output;
   // Each battle's line carries the same figures as the battle bot's summary.
   const std::regex figures(R"(stage battle \d+: level \d+, result \w+, kills \d+, target \d+, gunmen killed \d+, )"
-                           R"(people healed \d+, score )");
+                           R"(people healed \d+, grenades thrown \d+, score )");
   EXPECT_TRUE(std::regex_search(run.output, figures)) << run.output;
   EXPECT_NE(run.output.find("stage flow: Points "), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
@@ -369,7 +368,7 @@ TEST(Executable, AWinSavedWhileAnotherProgramHoldsTheStoreReachesTheFileOnceTheH
 
 TEST(Executable, AutoplayFromTheSplashWinsALevelThroughTheMenusAndComesBackToTheMainMenu) {
   const fs::path dir = freshDir("menus");
-  const RunResult run = runGrimfield("--headless --autoplay --seed 7 --seconds 50 --data-dir " + dir.string());
+  const RunResult run = runGrimfield("--headless --autoplay --seed 7 --seconds 40 --data-dir " + dir.string());
   EXPECT_EQ(run.status, 0) << run.output;
   const std::size_t splash = run.output.find("scene \"Splash\" loaded");
   const std::size_t menu = run.output.find("scene \"Main_MenuS\" loaded");

@@ -39,7 +39,8 @@ using engine::ui::Rect;
 TEST_F(HudSceneTest, TheHudStaysOnScreenAndApartFromFourByThreeToTwentyOneByNine) {
   const char* pieces[] = {"Canvas/PauseButton",  "Canvas/HealthBar",    "Canvas/KillText",     "Canvas/MedkitButton",
                           "Canvas/MedkitButton/MedkitCount",  "Canvas/Crosshair",    "Canvas/GrenadeButton", "Canvas/FireButton",
-                          "Canvas/Tutorial1/Hint", "Canvas/Tutorial1/Next", "Canvas/StoryText", "Canvas/Rounds"};
+                          "Canvas/Tutorial1/Hint", "Canvas/Tutorial1/Next", "Canvas/StoryText", "Canvas/Rounds",
+                          "Canvas/GrenadeButton/GrenadeCount"};
   for (auto [w, h] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2520, 1080}, std::pair{3200, 1440}}) {
     SCOPED_TRACE(testing::Message() << w << " x " << h);
     engine::Screen::setSize(w, h);

@@ -131,6 +131,48 @@ def damage_splash():
     return c
 
 
+def particle():
+    """A soft white dot: every speck of the particle emitters, tinted by them."""
+    c = Canvas(64, 64)
+
+    def fn(x, y):
+        r = math.hypot(x - 32, y - 32) / 31
+        return (WHITE, clamp(1 - r) ** 1.6) if r < 1 else None
+    c.shade(fn)
+    return c
+
+
+def impact_mark():
+    """A bullet's hole: dark in the middle, a torn rim, clear outside."""
+    c = Canvas(64, 64)
+    noise = ValueNoise(8, 11)
+
+    def fn(x, y):
+        r = math.hypot(x - 32, y - 32) / 30
+        rim = 0.55 + (noise.fractal(x / 8, y / 8, 2) - 0.5) * 0.5
+        if r > 1:
+            return None
+        return ((0.05, 0.04, 0.03, 1), 0.95 if r < 0.35 else clamp((rim - r) * 3) * 0.8)
+    c.shade(fn)
+    return c
+
+
+def muzzle_flash():
+    """A four-pointed star with a hot core, drawn additively over the muzzle."""
+    c = Canvas(128, 128)
+
+    def fn(x, y):
+        dx, dy = (x - 64) / 62, (y - 64) / 62
+        r = math.hypot(dx, dy)
+        if r >= 1:
+            return None
+        points = abs(math.cos(2 * math.atan2(dy, dx))) ** 6
+        a = clamp(1 - r / (0.25 + 0.75 * points)) + clamp(1 - r * 3)
+        return (mix((1, 0.75, 0.3, 1), (1, 1, 0.85, 1), clamp(1 - r * 2)), clamp(a))
+    c.shade(fn)
+    return c
+
+
 def joystick_base():
     c = Canvas(256, 256)
     c.sdf(circle(128, 128, 122), (0.05, 0.05, 0.06, 0.35))
@@ -182,6 +224,9 @@ SPRITES = {
     "joystick_base": joystick_base,
     "joystick_knob": joystick_knob,
     "hand": hand,
+    "particle": particle,
+    "impact_mark": impact_mark,
+    "muzzle_flash": muzzle_flash,
 }
 
 

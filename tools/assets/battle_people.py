@@ -104,7 +104,8 @@ def gunman(name, points, levels):
         comp("NavMeshModifier", ignoreFromBuild=True),
         comp("Animator", graph="gunman"),
         comp("Newwwww", enemyMesh=name, gunAI=f"{name}/Model/Rifle", ref_test=name,
-             agentDesitnationTarget=[f"{name}Cover/Point{i + 1}" for i in range(len(points))]),
+             agentDesitnationTarget=[f"{name}Cover/Point{i + 1}" for i in range(len(points))],
+             muzzleFlash="MuzzleFlash", hitEffect="BulletHit"),
         comp("ShownInLevels", levels=levels),
     ], [gunman_model()], tag="Enemy", position=[x, 0, z])
 

@@ -100,6 +100,7 @@ def village():
     ground = obj("Ground", [
         comp("BoxCollider", size=[80, 1, 80]),
         comp("NavMeshSurface", agentRadius=0.3, agentHeight=1.8, agentMaxClimb=0.4, cellSize=0.3, cellHeight=0.2),
+        comp("NavmeshController"), comp("NavMeshRenderer"),
     ], [mesh_part("Mesh", "cube", GRASS, scale=(80, 1, 80), texture="textures/grass.png", tiling=(30, 30))],
         position=[0, -0.5, 0])
     outskirts = mesh_part("Outskirts", "plane", [0.55, 0.62, 0.48, 1], position=(0, -0.02, 0), scale=(40, 1, 40),
@@ -110,8 +111,16 @@ def village():
              fence("Fence1", 7, 3, 80), fence("Fence2", -7, -4, 20), fence("Fence3", -2, -9, 95),
              fence("Fence4", 9, -9, 45), barrel("Barrel1", 4, 5, 0), barrel("Barrel2", -5, 3, 1),
              crate("Crate1", 3, -4), crate("Crate2", -3, 6), tree("Tree1", 14, 15), tree("Tree2", -18, 4),
-             tree("Tree3", 10, -22), tree("Tree4", -9, -17)]
+             tree("Tree3", 10, -22), tree("Tree4", -9, -17),
+             roof_vent("RoofVent1", (12.6, 5.2, 9.4)), roof_vent("RoofVent2", (-15.4, 5.2, -7.2)),
+             windmill("Windmill", 26, 22, -40)]
     return obj("Village", children=parts)
+
+
+def battle_village():
+    village_parts = village()
+    with_map_footprints(village_parts["children"])
+    return village_parts
 
 
 def environment():
@@ -125,11 +134,14 @@ def environment():
 # --- spawn and start points ------------------------------------------------------
 
 SPAWNS = [(20 + 2 * i, 72 * i) for i in range(5)]  # (distance from the player, degrees)
+# The village's: three side by side at the east road, whose zombies walk in
+# together (a group worth a grenade), and two more from the west.
+VILLAGE_SPAWNS = [(22, 0), (24, 12), (25, -12), (21, 150), (23, 215)]
 
 
-def spawn_points():
+def spawn_points(spawns=SPAWNS):
     points = []
-    for i, (r, a) in enumerate(SPAWNS):
+    for i, (r, a) in enumerate(spawns):
         x, z = r * math.cos(math.radians(a)), r * math.sin(math.radians(a))
         facing = math.degrees(math.atan2(-x, -z))  # toward the player
         points.append(obj(f"Spawn{i + 1}", position=[round(x, 3), 0, round(z, 3)], rotation=[0, round(facing, 2), 0]))
@@ -153,6 +165,8 @@ def start_positions():
 
 # Where the rig's parts are, as scene paths.
 PLAYER = "Player_Controller"
+GRENADES = 3  # a battle's grenades
+ALL_LAYERS = 0xFFFFFFFF
 CAMERA = f"{PLAYER}/Camera"
 BODY = f"{CAMERA}/Body"
 
@@ -230,7 +244,9 @@ def player_rig():
             position=[0.17, -0.3, 0.95]),
     ], position=[0, 0, 0])
     camera = obj("Camera", [
-        comp("Camera", fieldOfView=60, nearClipPlane=0.05, farClipPlane=300, backgroundColor=HAZE),
+        comp("Camera", fieldOfView=60, nearClipPlane=0.05, farClipPlane=300, backgroundColor=HAZE,
+             cullingMask=ALL_LAYERS & ~(1 << MAP_LAYER)),
+        comp("CameraShake"),
         # The death falls the view with the body held to it, so no part of
         # the body ever sweeps through the camera.
         comp("ClipPlayer", clips=["Dead_2"], playAutomatically=False),
@@ -246,11 +262,15 @@ def player_rig():
         comp("CapsuleCollider", radius=0.35, height=1.8, center=[0, -0.1, 0]),
         comp("NavMeshModifier", ignoreFromBuild=True),  # the rig moves: no part of the level's mesh
         touch_look(),
+        comp("GrenadeThrower", grenade="GrenadeLive", grenades=GRENADES, throwSpeed=14, throwLift=0.3, throwFrom=CAMERA,
+             audioSource=RIFLE, throwSound="sounds/weapons/grenade_throw.wav"),
     ], [camera, obj("Zombies_Target", position=[0, -1, 0], rotation=[0, 180, 0]),
         # What the gunmen aim at, and the one collider their shots hurt: a
         # little wider than the rig's own, so a shot meets it first.
         obj("PlayerController"),
-        obj("Player", [comp("CapsuleCollider", radius=0.45, height=2.0, center=[0, -0.1, 0])])], position=[0, 1, 0])
+        obj("Player", [comp("CapsuleCollider", radius=0.45, height=2.0, center=[0, -0.1, 0])]),
+        mini_map(), map_mark([0.3, 1, 0.4, 1], (2.0, 2.0), MAP_HEIGHT), rain(f"{PLAYER}/Rain", RAIN_LEVELS)],
+        position=[0, 1, 0])
 
 
 # The movement and look controls, tuned for a phone held in landscape at 60
@@ -529,7 +549,7 @@ def helping_hand():
 
 
 def health_bar():
-    return obj("HealthBar", [rect((0, 0), (120, 36), (240, 28))], [
+    return obj("HealthBar", [rect((0, 0), (180, 36), (170, 28))], [  # right of the mini-map
         image("Back", [0.15, 0.02, 0.02, 0.8], sprite="sprites/health_bar_back.png", rt=stretch()),
         image("Fill", [0.85, 0.1, 0.1, 1], sprite="sprites/health_bar.png", rt=stretch())])
 
@@ -537,18 +557,27 @@ def health_bar():
 def battle_buttons():
     return [
         button("PauseButton", [bind("Canvas", "GamePlayCanvasPanel", "ButtonClicked", "Pause")], sprite="sprites/pause.png",
-               rt=rect((0, 0), (20, 20), (80, 80)), gamepadButton="Start"),
+               # Under the mini-map, above where the F3 figures go.
+               rt=rect((0, 0), (40, 186), (52, 52)), gamepadButton="Start"),
         # The count hangs under its button, so a player who moves one moves both.
         button("MedkitButton", [bind("Canvas", "GamePlayCanvasPanel", "consume_Health")], sprite="sprites/medkit.png",
                rt=rect((1, 0), (-20, 20), (90, 90)),
                children=[text("MedkitCount", "1", size=24, rt=rect((0.5, 1), (0, 2), (90, 30), pivot=(0.5, 0)))]),
-        button("GrenadeButton", [bind(PLAYER, "Player_Controller", "Btn_FireGernade")],
+        # The grenades left sit over their button, for the same reason.
+        button("GrenadeButton", [bind(PLAYER, "Player_Controller", "Btn_FireGernade"),
+                                 bind(PLAYER, "GrenadeThrower", "Throw")], children=[grenade_count()],
                sprite="sprites/grenade.png", rt=rect((1, 1), (-230, -50), (110, 110)), shortcut="G", gamepadButton="North"),
         button("FireButton", [bind(PLAYER, "Player_Controller", "fakeFire"),
                               bind(PLAYER, "Player_Controller", "Btn_Fire_Anim"),
                               bind(RIFLE, "BasicInputExample", "Gun_Fire")], sprite="sprites/fire.png",
                rt=rect((1, 1), (-50, -50), (160, 160)), shortcut="Space", gamepadButton="RightTrigger"),
     ]
+
+
+def grenade_count():
+    count = text("GrenadeCount", str(GRENADES), size=26, rt=rect((0.5, 0), (0, -2), (110, 34), pivot=(0.5, 1)))
+    count["components"].append(comp("GrenadeCounter", thrower=PLAYER, ref_countText="Canvas/GrenadeButton/GrenadeCount"))
+    return count
 
 
 # What the player's HUD layout moves, resizes and fades (and the mirror
@@ -742,7 +771,7 @@ def village_people():
 
 
 def gameplay_scene():
-    return {"objects": services() + scene_sounds() + [environment(), village(), spawn_points(), start_positions(), with_controls(player_rig()), canvas(),
+    return {"objects": services() + scene_sounds() + [environment(), battle_village(), spawn_points(VILLAGE_SPAWNS), start_positions(), with_controls(player_rig()), canvas(),
                                      battle_controller(), bonuses(), tutorial()] + village_people()}
 
 
@@ -807,15 +836,17 @@ def zombie_template(name):
         comp("NavMeshAgent", speed=1.5, acceleration=8, angularSpeed=360, stoppingDistance=1.0, radius=0.3, height=1.8),
         comp("ClipPlayer", clips=["walk", "run", "attack1", "attack2", "idle", "crouch", "eat1"], defaultClip="idle"),
         comp("EnemyController", enemyMesh=f"{name}/Body", gunAI=f"{name}/Body/Head/Eyes", ref_test=f"{name}/Body/Head"),
-    ] + body_hit_receivers(), [body, round_health(name)], tag="Enemy")
+    ] + body_hit_receivers(), [body, round_health(name), map_mark([1, 0.2, 0.1, 1], (1.4, 1.4), MAP_HEIGHT + 0.1)],
+        tag="Enemy")
 
 
 ZOMBIE_HEALTH = 100  # the rifle's rounds take 100 a hit unless a region's weapon says otherwise
 
 
 def round_health(name):
-    """The health the rifle's rounds wear down. On a child of its own, so
-    that the handler's death leaves the zombie to fall as it does."""
+    """The health the rifle's rounds and a grenade's blast wear down. On a
+    child of its own, so that the handler's death leaves the zombie to fall
+    as it does."""
     return obj("Health", [comp("EnemyDamageHandler", health=ZOMBIE_HEALTH, destroyOnDeath=False, EnemySoldier=name)])
 
 
@@ -832,7 +863,7 @@ def rifle():
     return obj("Rifle", [
         comp("Animator", graph="rifle"),
         comp("AudioSource"),
-        comp("RifleLauncher", round="RifleRound", muzzle=f"{RIFLE}/Muzzle", animator=RIFLE, audioSource=RIFLE,
+        comp("RifleLauncher", round="RifleRound", muzzleFlash="MuzzleFlash", muzzle=f"{RIFLE}/Muzzle", animator=RIFLE, audioSource=RIFLE,
              shotSound="sounds/weapons/rifle_shot_1.wav", misfireSound="sounds/weapons/misfire.wav",
              reloadSound="sounds/weapons/reload.wav"),
         comp("BasicInputExample"),
@@ -882,11 +913,14 @@ def add_head_receiver(body, name, radius):
 
 def rifle_round():
     # 120 units/s: 2.4 units per physics step, swept, so thin parts are not skipped.
-    return obj("RifleRound", [comp("ZombieRound", speed=120, lifetime=2, hitEffect="BulletHit")],
+    return obj("RifleRound", [comp("ZombieRound", speed=120, lifetime=2, hitEffect="BulletHit", bloodEffect="BloodHit",
+                                    impactMark="BulletMark")],
                [box_mesh("Tracer", (0.02, 0.02, 0.3), [1, 0.85, 0.4, 1])])
 
 
 def hit_sound(name, clips, lifetime, children=()):
+    """A bullet-kit hit sound, which removes its object after `lifetime` and
+    follows the stage sound setting like the kit's others."""
     return obj(name, [comp("AudioSource"), comp("BulletHitSound", clips=clips, lifetime=lifetime)], children)
 
 
@@ -935,13 +969,170 @@ def rifle_clips():
 def write_weapon_assets():
     write("animators/rifle.json", rifle_graph())
     write("templates/RifleRound.json", rifle_round())
-    # The rifle round's hit effect: a spark with a bullet-kit hit sound, which
-    # removes it and follows the stage sound setting like the kit's others.
-    write("templates/BulletHit.json", hit_sound("BulletHit", GROUND_HITS, 0.5,
-                                                [box_mesh("Spark", (0.06, 0.06, 0.06), [1, 0.8, 0.3, 1])]))
+    write_effect_assets()
     write("templates/FleshHit.json", hit_sound("FleshHit", FLESH_HITS, 1.0))
     for v in range(3):
         write(f"templates/DeadBody{v}.json", dead_body(v))
+
+
+# --- scene effects: flashes, marks, blood, grenades, rain, the mini-map ----------------
+
+MAP_LAYER = 8  # drawn only by the mini-map's camera
+MAP_HEIGHT = 6  # of the map's marks above the ground
+OBSTACLE_ON_MAP = [0.62, 0.52, 0.36, 1]
+MINI_MAP = "MiniMap"  # the render texture the map's camera draws into
+RAIN_LEVELS = [2, 4, 6, 8, 10]  # the levels of "GamePlay" that are fought in the rain
+SPECK = "sprites/particle.png"
+
+
+def particles(color, additive=True, texture=SPECK, **fields):
+    """A particle emitter: additive specks (fire, sparks) or see-through ones (smoke, blood, rain)."""
+    shader = "Particles/Additive" if additive else "Unlit"
+    return comp("ParticleSystem", material=material(list(color), shader, texture), **fields)
+
+
+def burst(name, color, count, lifetime, speed, size, additive=True, position=(0, 0, 0), **fields):
+    """An emitter that gives all its specks at once and no more."""
+    return obj(name, [particles(color, additive, burstCount=count, emissionRate=0, looping=False, duration=0.01,
+                                startLifetime=lifetime, lifetimeSpread=0.4, startSpeed=speed, speedSpread=0.6,
+                                startSize=[size, size], maxParticles=count, **fields)], position=list(position))
+
+
+def muzzle_flash():
+    """Two crossed quads of the star, on for one frame or two."""
+    star = material([1, 0.9, 0.7, 1], "Particles/Additive", "sprites/muzzle_flash.png")
+    quads = [obj(f"Star{i}", [comp("MeshRenderer", mesh="quad", material=star)], position=[0, 0, 0.12],
+                 scale=[0.35, 0.35, 0.35], rotation=[0, 0, 45 * i]) for i in range(2)]
+    side = obj("Side", [comp("MeshRenderer", mesh="quad", material=star)], position=[0, 0, 0.2], scale=[0.18, 0.45, 1],
+               rotation=[0, 90, 0])
+    return obj("MuzzleFlash", [comp("MuzzleDestroyerScript")], quads + [side])
+
+
+def bullet_hit():
+    """Sparks, a puff of dust and a hit sound where a round strikes. The hit
+    sound removes its object after 0.5 s; the dust leaves it first, to
+    settle in its own time."""
+    sparks = burst("Sparks", [1, 0.75, 0.35, 1], 10, 0.3, 4, 0.05, direction=[0, 0, 1], spreadAngle=55,
+                   gravityModifier=1, endSizeScale=0.3, endColor=[1, 0.3, 0, 0])
+    dust = burst("Dust", [0.55, 0.5, 0.42, 0.6], 5, 1.2, 0.8, 0.18, additive=False, direction=[0, 0, 1], spreadAngle=40,
+                 endSizeScale=3)
+    dust["components"] += [comp("Unparent_ME"), comp("DestoryThisGO", destroyAfter=1.5)]
+    return hit_sound("BulletHit", GROUND_HITS, 0.5, [sparks, dust])
+
+
+def bullet_mark():
+    """The hole a round leaves in scenery, for 30 s; just off the surface, facing out of it."""
+    return obj("BulletMark", [comp("ImpactDestroyer")], [
+        obj("Quad", [comp("MeshRenderer", mesh="quad",
+                          material=material([1, 1, 1, 0.95], "Unlit", "sprites/impact_mark.png"))],
+            position=[0, 0, 0.01], scale=[0.12, 0.12, 1])])
+
+
+def blood_hit():
+    """Where a round strikes an enemy: a spray of blood and a flesh hit."""
+    spray = burst("Blood", [0.55, 0.02, 0.02, 0.9], 16, 0.45, 2.5, 0.08, additive=False, direction=[0, 0, 1],
+                  spreadAngle=50, gravityModifier=1, endSizeScale=1.8, endColor=[0.3, 0, 0, 0])
+    return hit_sound("BloodHit", FLESH_HITS, 1.0, [spray])
+
+
+def grenade_live():
+    """The thrown grenade: its flight and fuse, and the damage handler whose
+    death leaves the explosion (the grenade's name keeps it from counting
+    as a kill)."""
+    return obj("GrenadeLive", [
+        comp("Grenade", fuseTime=2.5, blastRadius=6, damage=ZOMBIE_HEALTH, bounciness=0.35, radius=0.08, shakeSeconds=0.5, shakeStrength=0.12),
+        comp("EnemyDamageHandler", deathObjects=["GrenadeExplosion"]),
+    ], [mesh_part("Mesh", "sphere", [0.22, 0.27, 0.16, 1], scale=(0.14, 0.16, 0.14)),
+        mesh_part("Lever", "cube", GUN, position=(0.03, 0.07, 0), scale=(0.03, 0.05, 0.1))])
+
+
+def grenade_explosion():
+    """Fire, sparks and smoke with the blast's sound; gone when the smoke is."""
+    fire = burst("Fire", [1, 0.6, 0.2, 1], 80, 0.6, 7, 1.2, spreadAngle=180, endSizeScale=2.5, endColor=[0.6, 0.1, 0, 0])
+    sparks = burst("Sparks", [1, 0.85, 0.4, 1], 40, 0.9, 14, 0.09, spreadAngle=180, gravityModifier=1,
+                   stretchWithVelocity=True, endColor=[1, 0.3, 0, 0])
+    smoke = burst("Smoke", [0.25, 0.23, 0.21, 0.7], 30, 2.2, 2.2, 1.4, additive=False, direction=[0, 1, 0],
+                  spreadAngle=70, endSizeScale=3, endColor=[0.4, 0.38, 0.36, 0], position=(0, 0.4, 0))
+    return obj("GrenadeExplosion", [
+        comp("AudioSource", clip="sounds/weapons/grenade_explode.wav", playOnAwake=True, volume=1.0),
+        comp("DestoryThisGO", destroyAfter=3),
+    ], [fire, sparks, smoke])
+
+
+def rain(path, levels=None):
+    """Streaks falling over the player, wherever it goes; their strength
+    changes every few seconds. With `levels`, only those levels have it."""
+    emitter = particles([0.8, 0.85, 0.95, 0.6], additive=False, emissionRate=500, maxParticles=1800,
+                        startLifetime=1.0, startSpeed=14, speedSpread=0.15, direction=[0.05, -1, 0.02],
+                        boxSize=[30, 0, 30], startSize=[0.035, 0.6], stretchWithVelocity=True,
+                        endColor=[0.8, 0.85, 0.95, 0.4])
+    components = [emitter, comp("RainHandler", ref_Rain_Particles=path)]
+    if levels:
+        components.insert(0, comp("ShownInLevels", levels=list(levels)))
+    return obj("Rain", components, position=[0, 12, 3])
+
+
+def with_map_footprints(parts):
+    """The obstacles among `parts` (those with a box collider that is not
+    the walkable ground), each with its footprint on the mini-map."""
+    for part in parts:
+        kinds = [c["type"] for c in part.get("components", [])]
+        box = next((c for c in part.get("components", []) if c["type"] == "BoxCollider"), None)
+        if box and "NavMeshSurface" not in kinds:
+            height = MAP_HEIGHT - part.get("position", [0, 0, 0])[1]
+            part.setdefault("children", []).append(map_mark(OBSTACLE_ON_MAP, (box["size"][0], box["size"][2]), height))
+    return parts
+
+
+def map_mark(color, size, height):
+    """A flat mark `height` over its object that only the mini-map's camera
+    sees; the map draws nothing else, so it costs a few instances a frame."""
+    return obj("MapMarker", [comp("MeshRenderer", mesh="cube", material=material(list(color), "Unlit"))],
+               position=[0, round(height, 3), 0], scale=[size[0], 0.05, size[1]], layer=MAP_LAYER)
+
+
+def mini_map():
+    """Under the player rig: a camera high over the player, looking straight
+    down with the player's heading at the top, into the render texture, and
+    the drawer that puts it in the HUD's top-left corner; both off while the
+    stored setting is off."""
+    camera = obj("MapCamera", [comp("Camera", fieldOfView=50, nearClipPlane=1, farClipPlane=120, depth=-1,
+                                    targetTexture=MINI_MAP, targetTextureSize=128, cullingMask=1 << MAP_LAYER,
+                                    drawsSky=False, backgroundColor=[0.22, 0.3, 0.2, 1])],
+                 position=[0, 60, 0], rotation=[90, 0, 0])
+    return obj("MiniMap", [comp("MiniMapSwitch"),
+                           comp("DrawMiniMap", miniMapTexture=MINI_MAP, miniMapMaterial=material([1, 1, 1, 0.9], "Unlit"))],
+               [camera])
+
+
+def roof_vent(name, position):
+    """A turbine vent on a roof: its head spins a fixed step every frame."""
+    blades = [mesh_part(f"Blade{i}", "cube", [0.7, 0.72, 0.74, 1], position=(0, 0, 0), scale=(0.7, 0.25, 0.06),
+                        rotation=(0, 45 * i, 0), texture="textures/rusty_metal.png") for i in range(4)]
+    return obj(name, children=[mesh_part("Pipe", "cube", [0.5, 0.5, 0.52, 1], scale=(0.25, 0.6, 0.25)),
+                               obj("Head", [comp("RotateThisGO")], blades, position=[0, 0.45, 0])],
+               position=list(position))
+
+
+def windmill(name, x, z, yaw=0):
+    """A windmill on a post; its wheel coasts to a stop when something pushes it."""
+    # The wheel's own vertical axis is the axle: it stands on its edge.
+    arms = [obj(f"Arm{i}", children=[mesh_part("Sail", "cube", [0.85, 0.82, 0.75, 1], position=(0.9, 0, 0),
+                                               scale=(1.8, 0.04, 0.3), texture="textures/planks.png")],
+                rotation=[0, 60 * i, 0]) for i in range(6)]
+    wheel = obj("Wheel", [comp("RotateNali", speed=0)], arms, position=[0, 2.6, 0.3], rotation=[90, 0, 0])
+    # No collider: it stands among the trees at the field's edge and leaves the navigation mesh alone.
+    return obj(name, children=[mesh_part("Post", "cube", WOOD, scale=(0.3, 5.2, 0.3), texture="textures/planks.png"), wheel],
+               position=[x, 2.6, z], rotation=[0, yaw, 0])
+
+
+def write_effect_assets():
+    write("templates/MuzzleFlash.json", muzzle_flash())
+    write("templates/BulletHit.json", bullet_hit())
+    write("templates/BulletMark.json", bullet_mark())
+    write("templates/BloodHit.json", blood_hit())
+    write("templates/GrenadeLive.json", grenade_live())
+    write("templates/GrenadeExplosion.json", grenade_explosion())
 
 
 # --- clips ----------------------------------------------------------------------------

@@ -23,9 +23,9 @@ from battle_people import (GUNMEN_FROM_LEVEL, WOUNDED_FROM_LEVEL, clear_spot, co
 
 from make_battle_scene import (CAMERA, HUD_BUTTONS, HUD_KEEP, HUD_LABELS, RIFLE, SPAWNS, barrel, button, battle_controller,
                                bind, canvas, crate, dialog, localize, environment, fence, find_child, hud_click, house,
-                               mesh_part, obj, player_rig, prop, rect, text,
+                               mesh_part, obj, player_rig, prop, rect, roof_vent, text,
                                scene_sounds, services, spawn_points, start_positions, tree, tutorial,
-                               with_controls, write)
+                               windmill, with_controls, with_map_footprints, write)
 
 # --- looks shared by the regions -------------------------------------------------------
 
@@ -133,7 +133,8 @@ def farm():
     parts += [tree(f"Orchard{i}", x, z) for i, (x, z, _) in enumerate(ring(6, 16, 15), 1)]
     return dict(ground=ground([0.95, 0.92, 0.62, 1], "textures/grass.png"),
                 env=lit([0.62, 0.60, 0.52, 1], [0.35, 0.30, 0.18, 1], [0.85, 0.80, 0.62, 1], 25, 120,
-                        [1.0, 0.92, 0.70, 1], 0.95, (45, -40, 0)), parts=parts)
+                        [1.0, 0.92, 0.70, 1], 0.95, (45, -40, 0)), parts=parts,
+                extra=[windmill("Windmill", -24, 24, 35)])
 
 
 def town_square():
@@ -163,7 +164,7 @@ def forest_road():
               block("Log2", -5, -7, (3, 0.5, 0.5), [0.5, 0.35, 0.22, 1], "textures/bark.png", yaw=-60)]
     return dict(ground=ground([0.45, 0.60, 0.38, 1], "textures/grass.png", tiling=45),
                 env=lit([0.36, 0.45, 0.38, 1], [0.18, 0.22, 0.15, 1], [0.42, 0.52, 0.44, 1], 10, 60,
-                        [0.85, 0.95, 0.80, 1], 0.6, (35, 70, 0)), parts=parts, extra=[road])
+                        [0.85, 0.95, 0.80, 1], 0.6, (35, 70, 0)), parts=parts, extra=[road], rain=True)
 
 
 def industrial_yard():
@@ -176,7 +177,8 @@ def industrial_yard():
     parts += [block("Silo", -14, 14, (4, 7, 4), [0.7, 0.7, 0.72, 1], "textures/rusty_metal.png")]
     return dict(ground=ground([0.55, 0.55, 0.55, 1], "textures/plaster.png", tiling=25),
                 env=lit([0.60, 0.48, 0.40, 1], [0.28, 0.22, 0.18, 1], [0.72, 0.55, 0.42, 1], 18, 95,
-                        [1.0, 0.65, 0.40, 1], 0.9, (15, -80, 0)), parts=parts)
+                        [1.0, 0.65, 0.40, 1], 0.9, (15, -80, 0)), parts=parts,
+                extra=[roof_vent("SiloVent", (-14, 7.3, 14)), roof_vent("SiloVent2", (-13, 7.3, 15))])
 
 
 def graveyard():
@@ -192,7 +194,7 @@ def graveyard():
     parts += [block("Chapel", 0, 16, (6, 5, 5), [0.5, 0.5, 0.55, 1], "textures/plaster.png")]
     return dict(ground=ground([0.35, 0.38, 0.32, 1], "textures/grass.png"),
                 env=lit([0.30, 0.34, 0.45, 1], [0.12, 0.12, 0.16, 1], [0.30, 0.34, 0.42, 1], 8, 55,
-                        [0.65, 0.72, 0.95, 1], 0.45, (25, 120, 0)), parts=parts)
+                        [0.65, 0.72, 0.95, 1], 0.45, (25, 120, 0)), parts=parts, rain=True)
 
 
 def harbour():
@@ -206,7 +208,7 @@ def harbour():
     parts += [block("Warehouse", 0, -18, (10, 4.5, 5), [0.75, 0.72, 0.65, 1], "textures/plaster.png")]
     return dict(ground=ground([0.62, 0.60, 0.56, 1], "textures/planks.png", tiling=35),
                 env=lit([0.50, 0.58, 0.66, 1], [0.22, 0.25, 0.28, 1], [0.60, 0.68, 0.75, 1], 15, 90,
-                        [0.90, 0.95, 1.0, 1], 0.8, (50, 160, 0)), parts=parts, extra=[water])
+                        [0.90, 0.95, 1.0, 1], 0.8, (50, 160, 0)), parts=parts, extra=[water], rain=True)
 
 
 def ruins_at_night():
@@ -280,17 +282,13 @@ def weapon_button():
 
 
 def arm_grenade_button(b):
-    """The HUD's grenade button throws the stage store's grenades, once bought."""
+    """The HUD's grenade button throws the stage store's grenades, once
+    bought, as many as the player likes (no count, unlike "GamePlay")."""
     b["components"].append({"type": "StageGrenades", "grenade": "GrenadeLive", "thrower": CAMERA, "throwInterval": 2})
     click = next(c for c in b["components"] if c["type"] == "Button")
+    click["onClick"] = [c for c in click["onClick"] if c["component"] != "GrenadeThrower"]
+    b["children"] = [c for c in b.get("children", []) if c["name"] != "GrenadeCount"]  # the stage's are not counted
     click["onClick"].append({"target": "Canvas/GrenadeButton", "component": "StageGrenades", "operation": "throwGrenade"})
-
-
-def live_grenade():
-    # Thrown at 14 units/s, 0.35 up: it lands some 12 units ahead.
-    return obj("GrenadeLive", [{"type": "LiveGrenade", "speed": 14, "gravityScale": 1, "lifetime": 4, "radius": 4,
-                                "damage": 100}],
-               [mesh_part("Mesh", "sphere", [0.25, 0.32, 0.2, 1], scale=(0.14, 0.14, 0.14))])
 
 
 def health_bonuses():
@@ -311,9 +309,17 @@ def region_battle_controller():
     return controller
 
 
-def region_player(fog):
+def region_player(fog, rainy):
+    """The battle's rig, whose grenades are the stage store's (thrown by the
+    HUD's button); a rainy region has rain in every level, the others none."""
     rig = with_controls(player_rig())
+    rig["components"] = [c for c in rig["components"] if c["type"] != "GrenadeThrower"]
     find_child(rig, "Camera")["components"][0]["backgroundColor"] = fog
+    rain = find_child(rig, "Rain")
+    if rainy:
+        rain["components"] = [c for c in rain["components"] if c["type"] != "ShownInLevels"]
+    else:
+        rig["children"].remove(rain)
     return rig
 
 
@@ -326,20 +332,19 @@ def region_scene(name, build):
     region["env"].pop("sky")
     settings = region["env"]["components"][0]
     settings["skyTexture"] = sky_texture(name)
-    parts = clear_of_paths(region["parts"])
+    parts = with_map_footprints(clear_of_paths(region["parts"]))
     layout = obj("Region", children=[region["ground"], *region.get("extra", []), *parts])
     # First in the scene, so the sound object's listener goes before the camera's wakes.
     listener = obj("StageListener", [{"type": "RegionBattleListener"}])
     return {"objects": [listener] + services() + scene_sounds() + [
-        region["env"], layout, spawn_points(), start_positions(), region_player(settings["fogColor"]), stage_canvas(),
-        region_battle_controller(), health_bonuses(), tutorial()] + region_people(parts)}
+        region["env"], layout, spawn_points(), start_positions(), region_player(settings["fogColor"], region.get("rain", False)),
+        stage_canvas(), region_battle_controller(), health_bonuses(), tutorial()] + region_people(parts)}
 
 
 def main():
     if sys.argv[1:] == ["--names"]:
         print(" ".join(REGIONS))
         return
-    write("templates/GrenadeLive.json", live_grenade())
     for name, build in REGIONS.items():
         write(f"scenes/{name}.json", region_scene(name, build))
         colours = build()["env"]["sky"]

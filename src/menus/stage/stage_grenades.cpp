@@ -1,15 +1,16 @@
 #include "menus/stage/stage_grenades.h"
 
+#include "actors/grenade.h"
 #include "core/keys.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
-#include "platform/weapons/projectile.h"
 
 ENGINE_REFLECT(StageGrenades) {
   r.field("grenade", &StageGrenades::grenade);
   r.field("thrower", &StageGrenades::thrower);
   r.field("throwInterval", &StageGrenades::throwInterval);
   r.field("lift", &StageGrenades::lift);
+  r.field("speed", &StageGrenades::speed);
   r.field("reach", &StageGrenades::reach);
   r.op("throwGrenade", &StageGrenades::throwGrenade);
 }
@@ -21,9 +22,7 @@ void StageGrenades::Start() {
 void StageGrenades::throwGrenade() {
   const double now = engine::Time::time();
   if (!thrower || now < nextThrowAt_) return;
-  const engine::Transform& hand = thrower->transform();
-  const engine::Vec3 direction = glm::normalize(hand.forward() + engine::Vec3(0, lift, 0));
-  if (!engine::spawnAt(grenade, hand.position() + hand.forward() * reach, direction)) return;
+  if (!::throwGrenade(grenade, thrower->transform(), lift, speed, reach)) return;
   nextThrowAt_ = now + throwInterval;
   ++thrown_;
 }

@@ -15,6 +15,7 @@ class StageGrenades : public engine::Component {
   engine::Ref<engine::GameObject> thrower;
   float throwInterval = 2;  // seconds
   float lift = 0.35f;       // the upward part of the throw's direction, against 1 forward
+  float speed = 14;         // of the throw, units per second
   float reach = 0.6f;       // scene units ahead of the thrower where the grenade leaves the hand
 
   void Start() override;

@@ -27,6 +27,10 @@ ENGINE_REFLECT(Camera) {
   r.field("rect", &Camera::rect);
   r.field("depth", &Camera::depth);
   r.field("backgroundColor", &Camera::backgroundColor);
+  r.field("drawsSky", &Camera::drawsSky);
+  r.field("targetTexture", &Camera::targetTexture);
+  r.field("targetTextureSize", &Camera::targetTextureSize);
+  r.field("cullingMask", &Camera::cullingMask);
 }
 
 namespace {
@@ -79,6 +83,7 @@ Rect Camera::viewportRect() const {
 }
 
 float Camera::aspect() const {
+  if (!targetTexture.empty()) return 1;
   const Rect r = viewportRect();
   return Screen::aspect() * r.width / r.height;
 }

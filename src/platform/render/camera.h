@@ -13,6 +13,8 @@
 // projectionMatrix() is OpenGL's perspective with clip depth -1 at the near
 // plane and +1 at the far plane.
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -37,6 +39,15 @@ class Camera : public Component {
   Rect rect{0, 0, 1, 1};    // clipped to the screen; one with no area counts as the whole screen
   int depth = 0;            // drawing order: lower first
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+  bool drawsSky = true;  // false: behind everything is only the background colour
+  // Non-empty: the camera draws into a square render texture of this name
+  // (drawn like any texture, e.g. by the GUI pass) instead of the screen,
+  // before the screen's cameras; `rect` is then unused and the aspect is 1.
+  std::string targetTexture;
+  // Layers it draws (bit n: GameObject::layer() n), e.g. map markers only a
+  // map camera shows; lines are drawn by every camera.
+  std::uint32_t cullingMask = 0xFFFFFFFFu;
+  int targetTextureSize = 256;  // pixels along each side, used within 16..2048
 
   void OnEnable() override;
   void OnDisable() override;

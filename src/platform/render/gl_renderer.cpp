@@ -18,6 +18,7 @@
 #include "platform/render/gui_geometry.h"
 #include "platform/render/lighting.h"
 #include "platform/render/line_geometry.h"
+#include "platform/render/particles.h"
 #include "platform/render/renderer.h"
 #include "platform/device/screen.h"
 #include "platform/scene/game_object.h"
@@ -29,6 +30,7 @@ namespace engine {
 
 using render::Instance;
 using render::ShadeMode;
+using render::StringMap;
 
 namespace {
 
@@ -117,6 +119,31 @@ PixelViewport viewportOf(const Camera& camera) {
   return {px(r.x * sw), px(r.y * sh), std::max(1, px(r.width * sw)), std::max(1, px(r.height * sh))};
 }
 
+// A camera's render texture: colour and depth, square.
+struct RenderTarget {
+  GLuint framebuffer = 0, color = 0, depth = 0;
+  int size = 0;
+};
+
+int targetSizeOf(const Camera& camera) { return std::clamp(camera.targetTextureSize, 16, 2048); }
+
+// Faces the camera; with `stretch`, its height runs along `velocity` instead of the camera's up.
+Mat4 billboard(const Vec3& position, const Vec2& size, const Vec3& velocity, bool stretch, const Mat4& cameraWorld) {
+  const Vec3 forward = glm::normalize(Vec3(cameraWorld[2]));
+  Vec3 right = Vec3(cameraWorld[0]), up = Vec3(cameraWorld[1]);
+  if (stretch && glm::dot(velocity, velocity) > 1e-6f) {
+    up = glm::normalize(velocity);
+    const Vec3 across = glm::cross(up, forward);
+    if (glm::dot(across, across) > 1e-6f) right = glm::normalize(across);
+  }
+  Mat4 m(1);
+  m[0] = Vec4(glm::normalize(right) * size.x, 0);
+  m[1] = Vec4(glm::normalize(up) * size.y, 0);
+  m[2] = Vec4(forward, 0);
+  m[3] = Vec4(position, 1);
+  return m;
+}
+
 constexpr float kOverlayFontSize = 18;
 // On the left edge, a third of the way down: below a HUD's top row of
 // buttons, bars and panels, above the thumbs' half of the screen.
@@ -128,6 +155,15 @@ struct GlRenderer::Impl {
   Impl(const std::filesystem::path& assets, bool gles)
       : gles(gles), meshes(assets, makeBuffer()), textures(assets), fonts(assets) {}
 
+  ~Impl() {
+    for (auto& [name, t] : targets) {
+      glDeleteFramebuffers(1, &t.framebuffer);
+      glDeleteRenderbuffers(1, &t.depth);
+    }
+  }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
   static GLuint makeBuffer() {
     GLuint b = 0;
     glGenBuffers(1, &b);
@@ -137,7 +173,14 @@ struct GlRenderer::Impl {
   bool init();
   void drawCamera(Camera& camera, const DrawRegistry* registry, const SceneLight& light, Stats& stats);
   void drawSky(const Camera& camera, const SceneLight& light);
-  void collectMeshes(const DrawRegistry& registry, const Frustum& frustum);
+  void collectMeshes(const DrawRegistry& registry, const Frustum& frustum, std::uint32_t layers);
+  void collectParticles(const DrawRegistry& registry, const Frustum& frustum, const Camera& camera);
+  void collectParticlesOf(const ParticleSystem& system, const Frustum& frustum, const Mat4& cameraWorld,
+                          std::uint32_t quad);
+  void drawScene(Camera& camera, const DrawRegistry* registry, const SceneLight& light, Stats& stats, bool flipY);
+  void drawIntoTarget(Camera& camera, const DrawRegistry* registry, const SceneLight& light, Stats& stats);
+  RenderTarget& targetFor(const Camera& camera);
+  void sortItems();
   void drawMeshes(Stats& stats);
   void drawLines(Stats& stats);
   void drawGui(Stats& stats);
@@ -167,6 +210,7 @@ struct GlRenderer::Impl {
   std::vector<Instance> instances, sortedInstances;
   render::LineGeometry lines;
   std::vector<Camera*> cameras;
+  StringMap<RenderTarget> targets;  // by texture name; their colour textures belong to `textures`
   GUI::DrawCommand overlayBack, overlayText;  // the F3 figures; none while the text is empty
 };
 
@@ -239,19 +283,73 @@ void GlRenderer::Impl::drawCamera(Camera& camera, const DrawRegistry* registry, 
   glViewport(vp.x, vp.y, vp.width, vp.height);
   glEnable(GL_SCISSOR_TEST);
   glScissor(vp.x, vp.y, vp.width, vp.height);
+  drawScene(camera, registry, light, stats, false);
+}
+
+// Clears the bound viewport, then draws the sky and the world as `camera` sees it.
+void GlRenderer::Impl::drawScene(Camera& camera, const DrawRegistry* registry, const SceneLight& light, Stats& stats,
+                                 bool flipY) {
   const Color& bg = camera.backgroundColor;
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  drawSky(camera, light);
+  if (camera.drawsSky) drawSky(camera, light);
   if (!registry) return;
-  const Mat4 viewProj = camera.projectionMatrix() * camera.viewMatrix();
+  Mat4 projection = camera.projectionMatrix();
+  if (flipY) projection = glm::scale(Mat4(1), Vec3(1, -1, 1)) * projection;
+  const Mat4 viewProj = projection * camera.viewMatrix();
   const Vec3 eye = camera.transform().position();
   useSceneProgram(viewProj, eye, light);
-  collectMeshes(*registry, Frustum(viewProj));
+  const Frustum frustum(viewProj);
+  collectMeshes(*registry, frustum, camera.cullingMask);
+  collectParticles(*registry, frustum, camera);
+  sortItems();
   drawMeshes(stats);
   lines.build(registry->lines(), eye);
   drawLines(stats);
+}
+
+RenderTarget& GlRenderer::Impl::targetFor(const Camera& camera) {
+  RenderTarget& t = targets[camera.targetTexture];
+  const int size = targetSizeOf(camera);
+  if (t.framebuffer && t.size == size) return t;
+  if (!t.framebuffer) {
+    glGenFramebuffers(1, &t.framebuffer);
+    glGenRenderbuffers(1, &t.depth);
+  }
+  glGenTextures(1, &t.color);
+  glBindTexture(GL_TEXTURE_2D, t.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  textures.adopt(camera.targetTexture, t.color);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    log::warningOnce("render-target:" + camera.targetTexture, "the render texture \"", camera.targetTexture,
+                     "\" could not be made; it stays blank");
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  t.size = size;
+  return t;
+}
+
+// Drawn upside down, so that the texture's first row is the picture's top
+// row, as in every texture loaded from a file; the flip turns the winding.
+void GlRenderer::Impl::drawIntoTarget(Camera& camera, const DrawRegistry* registry, const SceneLight& light,
+                                      Stats& stats) {
+  const RenderTarget& t = targetFor(camera);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, t.size, t.size);
+  glFrontFace(GL_CCW);
+  drawScene(camera, registry, light, stats, true);
+  glFrontFace(GL_CW);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::Impl::drawSky(const Camera& camera, const SceneLight& light) {
@@ -274,10 +372,11 @@ void GlRenderer::Impl::drawSky(const Camera& camera, const SceneLight& light) {
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::Impl::collectMeshes(const DrawRegistry& registry, const Frustum& frustum) {
+void GlRenderer::Impl::collectMeshes(const DrawRegistry& registry, const Frustum& frustum, std::uint32_t layers) {
   items.clear();
   instances.clear();
   for (const MeshRenderer* r : registry.meshes()) {
+    if (!(layers & (1u << r->gameObject().layer()))) continue;
     const Material& m = *r->material;
     if (m.color.a <= 0 && m.shader != "Particles/Additive") continue;
     const std::uint32_t mesh = meshes.find(r->mesh);
@@ -289,6 +388,35 @@ void GlRenderer::Impl::collectMeshes(const DrawRegistry& registry, const Frustum
     instances.push_back({model, {m.color.r, m.color.g, m.color.b, m.color.a}, {m.mainTextureScale, 0, 0}});
     items.push_back({drawKey(passOf(mode, m.color.a), mode, texture, mesh), index, mesh, mode, texture});
   }
+}
+
+void GlRenderer::Impl::collectParticles(const DrawRegistry& registry, const Frustum& frustum, const Camera& camera) {
+  const std::uint32_t quad = meshes.find("quad");
+  const Mat4 cameraWorld = camera.transform().localToWorldMatrix();
+  for (const ParticleSystem* system : registry.particleSystems())
+    if (!system->particles().empty() && (camera.cullingMask & (1u << system->gameObject().layer())))
+      collectParticlesOf(*system, frustum, cameraWorld, quad);
+}
+
+void GlRenderer::Impl::collectParticlesOf(const ParticleSystem& system, const Frustum& frustum, const Mat4& cameraWorld,
+                                          std::uint32_t quad) {
+  const Material& m = *system.material;
+  ShadeMode mode = shadeMode(m.shader);
+  if (mode == ShadeMode::Lit) mode = ShadeMode::Unlit;  // a speck has no surface to light
+  const std::uint32_t texture = textures.texture(m.mainTexture);
+  const std::uint64_t key = drawKey(mode == ShadeMode::Additive ? Pass::Additive : Pass::Transparent, mode, texture, quad);
+  for (const Particle& p : system.particles()) {
+    const Vec2 size = system.sizeAt(p);
+    if (!frustum.seesSphere(p.position, std::max(size.x, size.y))) continue;
+    const Color c = system.colorAt(p);
+    const auto index = static_cast<std::uint32_t>(instances.size());
+    instances.push_back({billboard(p.position, size, p.velocity, system.stretchWithVelocity, cameraWorld),
+                         {c.r, c.g, c.b, c.a}, {1, 1, 0, 0}});
+    items.push_back({key, index, quad, mode, texture});
+  }
+}
+
+void GlRenderer::Impl::sortItems() {
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
   sortedInstances.clear();
   for (const Item& item : items) sortedInstances.push_back(instances[item.instance]);
@@ -424,7 +552,10 @@ void GlRenderer::render(World& world) {
   const DrawRegistry* registry = world.findService<DrawRegistry>();
   const SceneLight light = sceneLight(registry);
   Camera::allCameras(impl_->cameras);
-  for (Camera* camera : impl_->cameras) impl_->drawCamera(*camera, registry, light, stats_);
+  for (Camera* camera : impl_->cameras)
+    if (!camera->targetTexture.empty()) impl_->drawIntoTarget(*camera, registry, light, stats_);
+  for (Camera* camera : impl_->cameras)
+    if (camera->targetTexture.empty()) impl_->drawCamera(*camera, registry, light, stats_);
   impl_->drawGui(stats_);
 }
 

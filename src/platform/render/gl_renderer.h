@@ -1,9 +1,11 @@
 #pragma once
 // The OpenGL renderer: draws the current world into the current GL context
 // (the window's). One frame, in this order:
+//   0. per camera with a render texture, by depth: the same as 1, into it
 //   1. per camera, by depth: its viewport, clear, the sky, opaque meshes
 //      (batched: one instanced draw per shader, texture and mesh), then
-//      see-through and additive meshes, then line renderers
+//      see-through and additive meshes and particles (one instanced draw
+//      per emitter material), then line renderers
 //   2. the GUI pass's list, in the order drawn, over the whole screen
 //   3. the overlay text (the F3 figures), on top
 // Shaders are written once for OpenGL 3.3 core and GLES 3 / WebGL 2.

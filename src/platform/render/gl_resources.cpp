@@ -147,4 +147,11 @@ std::uint32_t TextureCache::texture(std::string_view path) {
   return id;
 }
 
+void TextureCache::adopt(std::string_view path, GLuint texture) {
+  if (auto it = byPath_.find(path); it != byPath_.end()) {
+    if (it->second != white_ && it->second != texture) glDeleteTextures(1, &it->second);
+    it->second = texture;
+  } else byPath_.emplace(std::string(path), texture);
+}
+
 }  // namespace engine::render

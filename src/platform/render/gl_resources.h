@@ -71,6 +71,9 @@ class TextureCache : public TextureSource {
   // sprites, stop at their edges.
   std::uint32_t texture(std::string_view path) override;
   std::uint32_t white() override { return white_; }
+  // Makes `path` name a texture the renderer draws into (a camera's render
+  // texture); the cache owns it from then on, as its own.
+  void adopt(std::string_view path, GLuint texture);
 
  private:
   std::filesystem::path assetsDir_;

@@ -6,6 +6,7 @@
 #include "platform/render/draw_registry.h"
 #include "platform/render/lighting.h"
 #include "platform/render/material_codec.h"
+#include "platform/render/particles.h"
 #include "platform/scene/reflect.h"
 #include "platform/scene/world.h"
 
@@ -51,11 +52,13 @@ template <class R> void DrawRegistry::removeFrom(std::vector<R*>& list, R& r) {
 void DrawRegistry::add(Renderer& renderer) {
   if (auto* mesh = dynamic_cast<MeshRenderer*>(&renderer)) addTo(meshes_, *mesh);
   else if (auto* line = dynamic_cast<LineRenderer*>(&renderer)) addTo(lines_, *line);
+  else if (auto* particles = dynamic_cast<ParticleSystem*>(&renderer)) addTo(particleSystems_, *particles);
 }
 
 void DrawRegistry::remove(Renderer& renderer) {
   if (auto* mesh = dynamic_cast<MeshRenderer*>(&renderer)) removeFrom(meshes_, *mesh);
   else if (auto* line = dynamic_cast<LineRenderer*>(&renderer)) removeFrom(lines_, *line);
+  else if (auto* particles = dynamic_cast<ParticleSystem*>(&renderer)) removeFrom(particleSystems_, *particles);
 }
 
 ENGINE_REFLECT(Light) {

@@ -16,6 +16,7 @@ ENGINE_REFLECT(RifleLauncher) {
   r.field("damage", &RifleLauncher::damage);
   r.field("round", &RifleLauncher::round);
   r.field("shellCasing", &RifleLauncher::shellCasing);
+  r.field("muzzleFlash", &RifleLauncher::muzzleFlash);
   r.field("muzzle", &RifleLauncher::muzzle);
   r.field("ejector", &RifleLauncher::ejector);
   r.field("animator", &RifleLauncher::animator);
@@ -75,6 +76,7 @@ void RifleLauncher::changeMagazine(int size, bool loaded) {
 void RifleLauncher::launchRound() {
   GameObject* shot = fireFrom(round, muzzle, transform());
   if (auto* ammunition = shot ? shot->getComponent<RifleAmmunition>() : nullptr) ammunition->damage = damage;
+  fireFrom(muzzleFlash, muzzle, transform());
   if (ejector) spawnAt(shellCasing, ejector->transform().position(), ejector->transform().right());
 }
 

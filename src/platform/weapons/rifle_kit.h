@@ -31,6 +31,7 @@ class RifleLauncher : public Component {
   float damage = 100;         // health points a round takes from what it hits
   TemplateRef round;          // copied at the muzzle for each shot
   TemplateRef shellCasing;    // optional: ejected at `ejector` for each shot
+  TemplateRef muzzleFlash;    // optional: made at the muzzle for each shot, facing along it
   Ref<GameObject> muzzle;     // where rounds start and which way they fly; the launcher's object when unset
   Ref<GameObject> ejector;
   Ref<Animator> animator;     // gets the triggers "Fire" and "Reload"

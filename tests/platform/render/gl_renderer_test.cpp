@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/gui/gui.h"
 #include "platform/render/lighting.h"
+#include "platform/render/particles.h"
 #include "platform/render/renderer.h"
 #include "platform/device/screen.h"
 #include "platform/scene/game_object.h"
@@ -361,6 +362,73 @@ TEST_F(GlRendererTest, SteadyFramesDrawWithoutAllocating) {
     allocations = counter.count();
   }
   EXPECT_EQ(allocations, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A camera drawing into a render texture, over a red cube on the left of
+// its view and a green one at its top.
+class RenderTextureTest : public GlRendererTest {
+ protected:
+  RenderTextureTest() {
+    engine::GameObject& o = world.createObject("MapCamera");
+    o.transform().setPosition({0, 0, -20});
+    mapCamera = &o.addComponent<engine::Camera>();
+    mapCamera->targetTexture = "Map";
+    mapCamera->targetTextureSize = 64;
+    mapCamera->backgroundColor = {0, 0, 0, 1};
+    mesh("cube", {-3, 0, -10}, {1, 0, 0, 1});
+    mesh("cube", {0, 3, -10}, {0, 1, 0, 1});
+  }
+  engine::Camera* mapCamera = nullptr;
+};
+
+TEST_F(RenderTextureTest, ACameraWithARenderTextureDrawsIntoItAndTheGuiShowsItTheRightWayUp) {
+  REQUIRE_GL();
+  camera->transform().setPosition({0, 0, 30});  // the screen's camera looks away from the cubes
+  step();
+  engine::GUI::drawTexture(40, 60, 128, 128, "Map", {1, 1, 1, 1});
+  const Image frame = draw();
+  EXPECT_TRUE(near(frame.at(w() - 5, h() - 5), {0, 0, 255})) << "the screen's own view is untouched";
+  EXPECT_TRUE(near(frame.at(40 + 30, 60 + 64), {255, 0, 0}, 8)) << "left stays left";
+  EXPECT_TRUE(near(frame.at(40 + 64, 60 + 34), {0, 255, 0}, 8)) << "top stays top";
+  EXPECT_TRUE(near(frame.at(40 + 120, 60 + 120), {0, 0, 0}, 8)) << "its own background";
+}
+
+TEST_F(RenderTextureTest, ACullingMaskLeavesOutTheLayersItDoesNotHold) {
+  REQUIRE_GL();
+  mapCamera->gameObject().setActive(false);
+  engine::MeshRenderer& marker = mesh("cube", {0, 0, 3}, {1, 1, 0, 1});
+  marker.gameObject().setLayer(8);
+  step();
+  EXPECT_TRUE(near(draw().at(w() / 2, h() / 2), {255, 255, 0}));
+  camera->cullingMask = ~(1u << 8);
+  EXPECT_TRUE(near(draw().at(w() / 2, h() / 2), {0, 0, 255}));
+}
+
+TEST_F(GlRendererTest, AdditiveParticlesBrightenWhatIsBehindThemInOneInstancedDraw) {
+  REQUIRE_GL();
+  engine::GameObject& o = world.createObject("Fire");
+  o.setActive(false);
+  o.transform().setPosition({0, 0, 3});
+  auto& fire = o.addComponent<engine::ParticleSystem>();
+  fire.material = engine::makeMaterial("Particles/Additive");
+  fire.material->color = fire.endColor = {1, 0, 0, 1};  // the same red all its life: 200 of them still add no green
+  fire.emissionRate = 0;
+  fire.burstCount = 200;
+  fire.maxParticles = 200;
+  fire.startSpeed = 0;
+  fire.startLifetime = 10;
+  fire.startSize = {0.5f, 0.5f};
+  o.setActive(true);
+  step();
+  const Image frame = draw();
+  EXPECT_TRUE(near(frame.at(w() / 2, h() / 2), {255, 0, 255})) << "red added to the blue background";
+  EXPECT_TRUE(near(frame.at(5, 5), {0, 0, 255}));
+  EXPECT_EQ(renderer->stats().meshInstances, 200);
+  EXPECT_EQ(renderer->stats().drawCalls, 1);
 }
 
 }  // namespace
