@@ -431,12 +431,15 @@ def image(name, color, fill=1.0, sprite=None, active=True, extra=(), rt=None, **
     return with_rect(obj(name, [c] + list(extra), active=active), rt)
 
 
-def button(name, bindings, active=True, sprite=None, rt=None, label=None, children=(), **fields):
+def button(name, bindings, active=True, sprite=None, rt=None, label=None, children=(), captionKey=None, **fields):
+    """`captionKey`: the button's own text member, where the caption's
+    English words would name another's."""
     kids = list(children)
     if label:
         kids.append(text("Label", label, size=30, rt=stretch()))
+    own = [comp("Buttons_Handler", btn_Name=captionKey)] if captionKey else []
     return with_rect(obj(name, [comp("Image", color=BUTTON_TINT, sprite=sprite or "sprites/button.png"),
-                                comp("Button", onClick=bindings, **fields)], kids, active=active), rt)
+                                comp("Button", onClick=bindings, **fields), *own], kids, active=active), rt)
 
 
 def bind(target, component, operation, argument=None):
@@ -628,8 +631,9 @@ def tutorial_widgets():
                                           bind("Canvas/Tutorial1", "ActiveSwitch", "Hide"),
                                           bind("Canvas/Tutorial2", "ActiveSwitch", "Show")])], [
             text("Hint", "Zombies are coming. Tap Next to get ready.", size=24, rt=rect((0.5, 0), (0, 0), (700, 50))),
+            # Its own caption: the dialogs' "Next" is the next level in some languages.
             button("Next", [bind("Canvas/Tutorial1", "AfterDelay", "Fire")], label="Next",
-                   rt=rect((0.5, 1), (0, 0), (200, 64)))]),
+                   rt=rect((0.5, 1), (0, 0), (200, 64)), captionKey="nextStep")]),
         obj("Tutorial2", [rect((0.5, 0), (0, 90), (700, 130)), comp("ActiveSwitch")],
             [text("Hint", "Tap FIRE when the crosshair turns red.", size=24, rt=rect((0.5, 0), (0, 0), (700, 50)))],
             active=False),
