@@ -5,6 +5,7 @@
 
 #include "actors/aim_feedback.h"
 #include "actors/enemy_markers.h"
+#include "actors/gunman.h"
 #include "core/player_options.h"
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
@@ -36,10 +37,12 @@ std::optional<engine::Vec2> Aim_Assist::nearestTurn() const {
   const engine::Vec3 eye = camera->transform().position();
   const engine::Vec3 forward = camera->transform().forward();
   std::optional<engine::Vec2> best;
-  for (const NeededZombie& zombie : neededZombies()) {
-    const engine::Vec2 turn = turnToward(eye, forward, zombieBodyCentre(*zombie.object));
+  const auto consider = [&](const engine::Vec3& body) {
+    const engine::Vec2 turn = turnToward(eye, forward, body);
     if (glm::length(turn) <= pullAngle && (!best || glm::length(turn) < glm::length(*best))) best = turn;
-  }
+  };
+  for (const NeededZombie& zombie : neededZombies()) consider(zombieBodyCentre(*zombie.object));
+  for (Newwwww* gunman : livingGunmen()) consider(gunmanBodyCentre(gunman->gameObject()));
   return best;
 }
 

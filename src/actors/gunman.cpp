@@ -6,6 +6,7 @@
 #include "platform/physics/physics.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
+#include "platform/scene/scene.h"
 #include "platform/weapons/projectile.h"
 #include "platform/scene/world.h"
 
@@ -162,4 +163,21 @@ void Newwwww::canEnemyDie() {
   }
   isAlive = false;
   world.destroy(transform().root().gameObject(), kRemovedAfterDeath);
+}
+
+std::vector<Newwwww*> livingGunmen() {
+  std::vector<Newwwww*> out;
+  for (engine::Scene* scene : engine::World::current()->scenes())
+    for (auto& root : scene->roots())
+      if (root->activeInHierarchy())
+        if (Newwwww* gunman = root->getComponentInChildren<Newwwww>(); gunman && gunman->isAlive) out.push_back(gunman);
+  return out;
+}
+
+engine::Vec3 gunmanBodyCentre(engine::GameObject& gunman) {
+  if (const auto* box = gunman.getComponent<engine::BoxCollider>()) {
+    const auto b = box->bounds();
+    return (b.min + b.max) * 0.5f;
+  }
+  return gunman.transform().position() + engine::Vec3(0, 0.9f, 0);
 }

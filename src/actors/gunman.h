@@ -64,3 +64,9 @@ class Newwwww : public engine::Component {
   engine::GameObject* player();
   engine::Ref<engine::GameObject> player_;
 };
+
+// The living gunmen of the running scenes, active ones only.
+std::vector<Newwwww*> livingGunmen();
+
+// The middle of a gunman's body: what the player (or the aim help) aims at.
+engine::Vec3 gunmanBodyCentre(engine::GameObject& gunman);

@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include "actors/gunman.h"
 #include "app/bot_sight.h"
 
 #include <algorithm>

@@ -49,6 +49,8 @@ class AutoPlayer : public engine::Component {
   const std::string& summary() const { return summary_.line(); }
   // The battle that summary() is about (null before the first).
   GameController* battle() const { return battle_.get(); }
+  // What the battle saw beyond its kills, as its summary has it.
+  std::string battleFigures() const { return summary_.battleFigures(); }
 
  private:
   void skipTutorial();

@@ -33,10 +33,11 @@ class BattleSummary {
   bool followHubBattle();
   // Empty until made.
   const std::string& line() const { return line_; }
+  // What the battle saw beyond its kills since begin(), as the line has it.
+  std::string battleFigures() const;
 
  private:
   std::string killsByWeapon() const;
-  std::string battleFigures() const;
   void make(const GameController& battle, bool won, const std::string& dialog);
   void onSceneLeaving(engine::Scene& scene);
   bool won() const;

@@ -27,23 +27,15 @@ bool seen(const engine::Vec3& eye, engine::GameObject& gunman) {
 
 }  // namespace
 
-engine::Vec3 gunmanBodyCentre(engine::GameObject& gunman) {
-  if (const auto* box = gunman.getComponent<engine::BoxCollider>()) {
-    const auto b = box->bounds();
-    return (b.min + b.max) * 0.5f;
-  }
-  return gunman.transform().position() + engine::Vec3(0, 0.9f, 0);
-}
-
 engine::GameObject* gunmanInView(const engine::Vec3& eye) {
   engine::GameObject* best = nullptr;
   float bestDistance = kGunmanRange;
-  forEachOnRoots<Newwwww>([&](Newwwww& g) {
-    const float d = glm::distance(eye, g.transform().position());
-    if (!g.isAlive || d >= bestDistance || !seen(eye, g.gameObject())) return;
+  for (Newwwww* g : livingGunmen()) {
+    const float d = glm::distance(eye, g->transform().position());
+    if (d >= bestDistance || !seen(eye, g->gameObject())) continue;
     bestDistance = d;
-    best = &g.gameObject();
-  });
+    best = &g->gameObject();
+  }
   return best;
 }
 

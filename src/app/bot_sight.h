@@ -15,8 +15,5 @@ class LookAtPlayer;
 // eye sees with nothing in between; none when there is no such gunman.
 engine::GameObject* gunmanInView(const engine::Vec3& eye);
 
-// The middle of a gunman's body, where the bot aims.
-engine::Vec3 gunmanBodyCentre(engine::GameObject& gunman);
-
 // The nearest wounded person of the running scenes not healed yet.
 LookAtPlayer* woundedToHeal(const engine::Vec3& from);

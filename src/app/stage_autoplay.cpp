@@ -83,10 +83,14 @@ void StageAutoPlayer::onResults() {
   if (!resultsSeen_) {
     resultsSeen_ = true;
     ++battles_;
-    if (AutoPlayer* fighter = gameObject().getComponent<AutoPlayer>()) world().destroy(*fighter);
+    std::string figures;  // none when the run began on the results screen
+    if (AutoPlayer* fighter = gameObject().getComponent<AutoPlayer>()) {
+      figures = ", " + fighter->battleFigures();
+      world().destroy(*fighter);
+    }
     engine::log::info("stage battle ", battles_, ": level ", level_, ", result ",
                       keys::read(keys::missionComplete) == 1 ? "won" : "lost", ", kills ", kills_, ", target ", target_,
-                      ", score ", keys::read(keys::Score), ", Points ", keys::read(keys::Points), ", HighScore ",
+                      figures, ", score ", keys::read(keys::Score), ", Points ", keys::read(keys::Points), ", HighScore ",
                       keys::read(keys::HighScore));
     lastClick_ = engine::Time::time();  // the screen is read before it is left
     return;

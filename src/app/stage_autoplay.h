@@ -3,8 +3,9 @@
 // clicks the stage menu's own buttons (play, then stage 1's highest open
 // level, as far as its grid goes), lets a fresh AutoPlayer fight each
 // region battle, and on the results screen writes one line about the
-// battle and clicks "Next" while it is shown, the main-menu button
-// otherwise. When the run ends it writes one line with "Points",
+// battle (with what the fighter's summary says it saw beyond its kills)
+// and clicks "Next" while it is shown, the main-menu button otherwise.
+// When the run ends it writes one line with "Points",
 // "HighScore" and the open levels of every stage.
 
 #include <string>

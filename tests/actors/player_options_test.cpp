@@ -13,6 +13,7 @@
 #include "actors/auto_fire.h"
 #include "actors/damage_feedback.h"
 #include "actors/enemy_controller.h"
+#include "actors/gunman.h"
 #include "actors/movement_controls.h"
 #include "actors/stick_options.h"
 #include "platform/device/screen.h"
@@ -303,6 +304,24 @@ TEST_F(AimHelpTest, AimAssistSlowsTheLookOverAnEnemyAndPullsTowardOneOnlyWithinI
     run(1.0);
     EXPECT_NEAR(offAim(z), c.offAimAfter, 0.05f);
     clear(z);
+  }
+}
+
+// Gunmen are enemies too: the pull finds a living one, never a dead one.
+TEST_F(AimHelpTest, AimAssistPullsTowardALivingGunmanAsTowardAZombie) {
+  engine::Prefs::setInt("AimAssist", 1);
+  for (const bool alive : {true, false}) {
+    SCOPED_TRACE(alive);
+    build();
+    GameObject& gunman = make("Gunman");
+    gunman.transform().setPosition({10 * std::sin(glm::radians(3.0f)), 0, 10 * std::cos(glm::radians(3.0f))});
+    auto& body = gunman.addComponent<engine::BoxCollider>();
+    body.size = {0.6f, 1.2f, 0.6f};
+    body.center = {0, 0.6f, 0};
+    gunman.addComponent<Newwwww>().isAlive = alive;
+    run(1.0);
+    EXPECT_NEAR(offAim(gunman), alive ? 0 : 3, 0.05f);
+    clear(gunman);
   }
 }
 

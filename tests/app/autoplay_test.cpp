@@ -95,11 +95,15 @@ class BotInBattleWithGunmen : public BotInBattle {
 };
 
 TEST_F(BotInBattleWithGunmen, answersTheGunmenAndHealsTheWoundedOnItsWayToAWin) {
+  // What earlier battles left in the world's tally, as a bot that joins a
+  // run later (the stage flow's fighter) finds it; the summary is this battle's.
+  BattleTally& tally = world.service<BattleTally>();
+  tally.gunmenDown = 3;
+  tally.peopleHealed = 4;
   ASSERT_TRUE(runUntil([&] { return !bot->summary().empty(); }, 150)) << "the battle never ended";
   EXPECT_NE(bot->summary().find("result won"), std::string::npos) << bot->summary();
-  const BattleTally& tally = world.service<BattleTally>();
-  EXPECT_EQ(tally.gunmenDown, 2) << bot->summary();
-  EXPECT_EQ(tally.peopleHealed, 1) << bot->summary();
+  EXPECT_EQ(tally.gunmenDown, 3 + 2) << bot->summary();
+  EXPECT_EQ(tally.peopleHealed, 4 + 1) << bot->summary();
   EXPECT_NE(bot->summary().find("gunmen killed 2, people healed 1"), std::string::npos) << bot->summary();
   EXPECT_LT(battle()->playerHealthBarWidth, 100) << "the gunmen's shots found the player";
 }

@@ -243,6 +243,10 @@ TEST(Executable, AutoplayFromTheStageMenuPlaysStageOneLevelAfterLevelAndSumsUp) 
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("stage battle 1: level 1, result won"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("stage battle 2: level 2, result won"), std::string::npos) << run.output;
+  // Each battle's line carries the same figures as the battle bot's summary.
+  const std::regex figures(R"(stage battle \d+: level \d+, result \w+, kills \d+, target \d+, gunmen killed \d+, )"
+                           R"(people healed \d+, grenades thrown \d+, score )");
+  EXPECT_TRUE(std::regex_search(run.output, figures)) << run.output;
   EXPECT_NE(run.output.find("stage flow: Points "), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
   EXPECT_GE(storedInt(dir / "prefs.db", "unloackedLevelsStage01"), 3);

@@ -431,12 +431,15 @@ def image(name, color, fill=1.0, sprite=None, active=True, extra=(), rt=None, **
     return with_rect(obj(name, [c] + list(extra), active=active), rt)
 
 
-def button(name, bindings, active=True, sprite=None, rt=None, label=None, children=(), **fields):
+def button(name, bindings, active=True, sprite=None, rt=None, label=None, children=(), captionKey=None, **fields):
+    """`captionKey`: the button's own text member, where the caption's
+    English words would name another's."""
     kids = list(children)
     if label:
         kids.append(text("Label", label, size=30, rt=stretch()))
+    own = [comp("Buttons_Handler", btn_Name=captionKey)] if captionKey else []
     return with_rect(obj(name, [comp("Image", color=BUTTON_TINT, sprite=sprite or "sprites/button.png"),
-                                comp("Button", onClick=bindings, **fields)], kids, active=active), rt)
+                                comp("Button", onClick=bindings, **fields), *own], kids, active=active), rt)
 
 
 def bind(target, component, operation, argument=None):
@@ -628,8 +631,9 @@ def tutorial_widgets():
                                           bind("Canvas/Tutorial1", "ActiveSwitch", "Hide"),
                                           bind("Canvas/Tutorial2", "ActiveSwitch", "Show")])], [
             text("Hint", "Zombies are coming. Tap Next to get ready.", size=24, rt=rect((0.5, 0), (0, 0), (700, 50))),
+            # Its own caption: the dialogs' "Next" is the next level in some languages.
             button("Next", [bind("Canvas/Tutorial1", "AfterDelay", "Fire")], label="Next",
-                   rt=rect((0.5, 1), (0, 0), (200, 64)))]),
+                   rt=rect((0.5, 1), (0, 0), (200, 64)), captionKey="nextStep")]),
         obj("Tutorial2", [rect((0.5, 0), (0, 90), (700, 130)), comp("ActiveSwitch")],
             [text("Hint", "Tap FIRE when the crosshair turns red.", size=24, rt=rect((0.5, 0), (0, 0), (700, 50)))],
             active=False),
@@ -1059,7 +1063,7 @@ def rain(path, levels=None):
     """Streaks falling over the player, wherever it goes; their strength
     changes every few seconds. With `levels`, only those levels have it."""
     emitter = particles([0.8, 0.85, 0.95, 0.6], additive=False, emissionRate=500, maxParticles=1800,
-                        startLifetime=1.0, startSpeed=14, speedSpread=0.15, direction=[0.05, -1, 0.02],
+                        startLifetime=0.85, startSpeed=14, speedSpread=0.15, direction=[0.05, -1, 0.02],
                         boxSize=[30, 0, 30], startSize=[0.035, 0.6], stretchWithVelocity=True,
                         endColor=[0.8, 0.85, 0.95, 0.4])
     components = [emitter, comp("RainHandler", ref_Rain_Particles=path)]

@@ -290,7 +290,7 @@ def menu_controller(locks):
     settings = f"{VIEW}/SettingsPanel"
     return obj(MC, [comp(
         "MenuController", cameraUI=f"{CANVAS}/CameraUI", settingsPanel=settings, levelsPanel=f"{VIEW}/LevelsPanel",
-        quitPanel=f"{CANVAS}/QuitPanel", menuPanel=MENU, HealthPanel=f"{VIEW}/HealthPanel",
+        quitPanel=f"{CANVAS}/QuitPanel", controlsScreen=CONTROLS, menuPanel=MENU, HealthPanel=f"{VIEW}/HealthPanel",
         storePanel=f"{VIEW}/StorePanel", logo=f"{MENU}/Logo", playButton=f"{MENU}/PlayButton",
         missionLabel=f"{VIEW}/LevelsPanel/MissionLabel", levelsBG=f"{VIEW}/LevelsBG", storeBG=f"{VIEW}/StoreBG",
         storeWeaponsPanel=f"{VIEW}/StorePanel/StoreWeaponsPanel", storeMedicPanel=f"{VIEW}/StoreMedicPanel",

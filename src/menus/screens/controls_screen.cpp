@@ -4,6 +4,7 @@
 #include "core/keys.h"
 #include "core/language_codes.h"
 #include "menus/screens/ui_theme.h"
+#include "platform/device/device.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/reflect.h"
@@ -20,6 +21,15 @@ ENGINE_REFLECT(Controls_Screen) {
 void Controls_Screen::OnEnable() {
   engine::Localization::setLanguage(languageCode(keys::read(keys::Language)));
   UI_Theme::ref_updateAllText();
+}
+
+// The back key leaves the screen as its Back button does, and is taken so
+// that the menu under it, updated after it, does not act on it as well;
+// the editor over the screen has the key to itself.
+void Controls_Screen::Update() {
+  if (!engine::Device::backPressed() || (hudLayoutEditor && hudLayoutEditor->activeInHierarchy())) return;
+  engine::Device::setBackPressed(false);
+  gameObject().setActive(false);
 }
 
 void Controls_Screen::Open_Hud_Layout() {

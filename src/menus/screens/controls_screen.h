@@ -4,6 +4,7 @@
 // leaves the settings where they were). Its option rows are Option_Toggle
 // and Option_Slider widgets; this component sets the texts' language when
 // it opens, hears the volumes at once, and opens the HUD layout editor.
+// The back key closes it as its Back button does.
 
 #include "platform/core/object.h"
 #include "platform/scene/component.h"
@@ -15,6 +16,7 @@ class Controls_Screen : public engine::Component {
   engine::Ref<engine::GameObject> hudLayoutEditor;
 
   void OnEnable() override;
+  void Update() override;
 
   void Open_Hud_Layout();
   void Apply_Volumes();  // bound to the volume sliders after they store

@@ -42,7 +42,7 @@ struct FieldCodec<Buttons_Name> : NamedEnumCodec<Buttons_Name, static_cast<std::
       "postScore", "removeAds", "daily",    "openLevel",   "armour",    "buyCoins",  "stages",
       "controls", "hudLayout",
       "reload", "skip", "mainMenu", "credits", "getPoints", "developer",
-      "hudMirror", "hudReset", "hudSmaller", "hudBigger", "hudFainter", "hudBolder", "hudDone"};
+      "hudMirror", "hudReset", "hudSmaller", "hudBigger", "hudFainter", "hudBolder", "hudDone", "nextStep"};
 };
 }  // namespace engine
 

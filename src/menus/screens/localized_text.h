@@ -38,7 +38,9 @@ enum class Buttons_Name {
   // the battle HUD and the stage flow's screens
   reload, skip, mainMenu, credits, getPoints, developer,
   // the HUD layout editor
-  hudMirror, hudReset, hudSmaller, hudBigger, hudFainter, hudBolder, hudDone, Count
+  hudMirror, hudReset, hudSmaller, hudBigger, hudFainter, hudBolder, hudDone,
+  // the tutorial's own "Next", which moves on a panel rather than to a level
+  nextStep, Count
 };
 
 class Text_Handler : public engine::Component {

@@ -20,6 +20,7 @@ ENGINE_REFLECT(MenuController) {
   r.field("settingsPanel", &MenuController::settingsPanel);
   r.field("levelsPanel", &MenuController::levelsPanel);
   r.field("quitPanel", &MenuController::quitPanel);
+  r.field("controlsScreen", &MenuController::controlsScreen);
   r.field("menuPanel", &MenuController::menuPanel);
   r.field("HealthPanel", &MenuController::HealthPanel);
   r.field("storePanel", &MenuController::storePanel);
@@ -179,7 +180,7 @@ void MenuController::lockLevelsMethod() {
 
 void MenuController::Update() {
   showPoints();
-  if (engine::Device::backPressed()) backKey();
+  if (engine::Device::backPressed() && !(controlsScreen && controlsScreen->activeInHierarchy())) backKey();
 }
 
 void MenuController::showPoints() {

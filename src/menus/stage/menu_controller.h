@@ -43,6 +43,9 @@ class MenuController : public engine::Component {
   ObjectRef settingsPanel;
   bool moveSettingsPanelDown = true;  // the settings panel is closed: the next click opens it
   ObjectRef levelsPanel, quitPanel, menuPanel, HealthPanel, storePanel;
+  // The controls screen over the settings: while it shows, the back key is
+  // its own (it closes itself), and the quit dialog stays shut under it.
+  ObjectRef controlsScreen;
   ObjectRef logo, playButton, missionLabel, levelsBG, storeBG, storeWeaponsPanel, storeMedicPanel;
   ObjectRef purchaseCoinsPanel, getCoinsButton, popUp, popup_m, removeAdsButton;
   engine::Ref<engine::ui::ScrollView> levelsScrollView;

@@ -129,12 +129,16 @@ void MenuController::healthButtonMethod() {
   sceneCounter = kMedicStore;
 }
 
+// A store's "not enough points" dialog belongs to it: leaving the store
+// (the back key works while the dialog shows) closes it too.
 void MenuController::backToMenuFromStore() {
+  closePopUp();
   sceneCounter = kMainMenu;
   startRoutine("waitOnBackToMenu", waitOnBackToMenu());
 }
 
 void MenuController::backToMenuFromHealth() {
+  closePopUpm();
   sceneCounter = kMainMenu;
   startRoutine("waitOnBackToHealth", waitOnBackToHealth());
 }

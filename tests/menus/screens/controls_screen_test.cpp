@@ -13,6 +13,7 @@
 #include "menus/screens/controls_screen.h"
 #include "menus/screens/localized_text.h"
 #include "menus/screens/option_widgets.h"
+#include "platform/device/device.h"
 #include "platform/audio/audio.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
@@ -149,6 +150,17 @@ TEST_P(ControlsScreenFlowTest, TheSettingsControlsButtonOpensTheScreenOverThemAn
   click("Canvas/ControlsScreen/Back");
   EXPECT_FALSE(shown("Canvas/ControlsScreen"));
   EXPECT_TRUE(shown(GetParam().controlsButton));
+}
+
+TEST_P(ControlsScreenFlowTest, TheBackKeyReturnsToTheSettingsAndOpensNothingUnderTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(openControls());
+  engine::Device::setBackPressed(true);
+  frame();
+  engine::Device::setBackPressed(false);
+  run(GetParam().settle);
+  EXPECT_FALSE(shown("Canvas/ControlsScreen"));
+  EXPECT_TRUE(shown(GetParam().controlsButton)) << "the settings are where they were";
+  EXPECT_FALSE(shown("Canvas/QuitPanel")) << "no quit dialog behind the player's back";
 }
 
 TEST_P(ControlsScreenFlowTest, ItsRowsChangeTheStoredOptionsAndShowThemNextTime) {

@@ -83,6 +83,33 @@ TEST(ShippedTexts, EveryKeyTheGameShowsHasWordsInAllFourLanguagesAndNoTableLacks
   }
 }
 
+// The button's own caption, as the battle scene names its text.
+std::string tutorialNextCaptionKey() {
+  std::ifstream in(std::filesystem::path(GRIMFIELD_ASSETS_DIR) / "scenes" / "GamePlay.json");
+  const nlohmann::json scene = nlohmann::json::parse(in);
+  for (const auto& root : scene["objects"]) {
+    if (root["name"] != "Canvas") continue;
+    for (const auto& panel : root["children"]) {
+      if (panel["name"] != "Tutorial1") continue;
+      for (const auto& child : panel["children"])
+        for (const auto& c : child["components"])
+          if (child["name"] == "Next" && c["type"] == "Buttons_Handler") return "key_" + c["btn_Name"].get<std::string>();
+    }
+  }
+  return "";
+}
+
+TEST(ShippedTexts, TheTutorialsFirstPanelNamesItsButtonAsTheButtonReads) {
+  const std::string buttonKey = tutorialNextCaptionKey();
+  ASSERT_FALSE(buttonKey.empty()) << "the first panel's Next has no caption of its own";
+  for (const char* code : kLanguageCodes) {
+    SCOPED_TRACE(code);
+    const nlohmann::json table = shippedTable(code);
+    const std::string caption = table[buttonKey].get<std::string>();
+    EXPECT_NE(table["key_tutorialNext"].get<std::string>().find(caption), std::string::npos) << caption;
+  }
+}
+
 TEST_F(LanguageTest, EachIndexHasItsCodeAndAnyOtherReadsAsEnglish) {
   struct Case {
     int index;

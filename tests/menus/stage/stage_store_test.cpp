@@ -78,6 +78,26 @@ TEST_F(StageStoreTest, MedicalPacksAddTheirKitsAndTheLastOneBoughtChoosesTheHeal
   EXPECT_EQ(stored("health"), 1);
 }
 
+TEST_F(StageStoreTest, TheBackKeyLeavesAStoreWithoutLeavingItsNotEnoughPointsDialogOverTheMenu) {
+  struct Case {
+    const char* store;
+    std::string offer;
+    engine::Ref<engine::GameObject> MenuController::*dialog;
+  } cases[] = {{"Store", std::string(kWeapons) + "2", &MenuController::popUp},
+               {"Medkits", std::string(kMedic) + "3", &MenuController::popup_m}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.store);
+    load("Menu");
+    openStore(c.store);
+    click(c.offer);
+    ASSERT_TRUE((menu().*c.dialog)->activeSelf());
+    backKey();
+    run(1.0);
+    EXPECT_EQ(menu().sceneCounter, MenuController::kMainMenu);
+    EXPECT_FALSE((menu().*c.dialog)->activeSelf());
+  }
+}
+
 TEST_F(StageStoreTest, TheHealthBoostLastsUntilTheStageMenuStartsAgain) {
   engine::Prefs::setInt("health", 2);
   load("Menu");
