@@ -17,7 +17,9 @@ constexpr std::array<float, 4> kRainStrengths{500, 300, 1500, 10};
 
 }  // namespace
 
-void RainHandler::Start() { startRoutine("StartRain", StartRain()); }
+void RainHandler::Start() { beginRain(); }
+
+void RainHandler::beginRain() { startRoutine("StartRain", StartRain()); }
 
 void RainHandler::selectRainType() {
   partcls = kRainStrengths[static_cast<std::size_t>(engine::Random::rangeInclusive(0, 3))];
@@ -33,5 +35,5 @@ engine::Routine RainHandler::StartRain() {
   co_await engine::WaitForSeconds(engine::Random::rangeInclusive(5, 8));
   // Stopping the running routine takes effect when it ends, just below.
   stopRoutine("StartRain");
-  startRoutine("StartRain", StartRain());
+  beginRain();
 }

@@ -19,6 +19,9 @@ class RainHandler : public engine::Component {
   engine::Routine StartRain();
 
  private:
+  // Starts the routine under its name. The routine restarts itself through
+  // this, not by calling itself, which clang takes for endless recursion.
+  void beginRain();
   // The strength is the emitter's births per second: with drops that live
   // about a second, it is also about how many fall at once.
   void applyStrength();
