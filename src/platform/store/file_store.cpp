@@ -106,9 +106,12 @@ Step textRows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
   return std::nullopt;
 }
 
+// The full check, not the quick one: the quick one does not compare the
+// key index with the rows, and a key missing from it reads as never stored
+// and takes a second row on its next write.
 Step checkIntegrity(sqlite3* db) {
   std::vector<std::string> problems;
-  if (Step failure = textRows(db, "PRAGMA quick_check", problems)) return failure;
+  if (Step failure = textRows(db, "PRAGMA integrity_check", problems)) return failure;
   if (problems == std::vector<std::string>{"ok"}) return std::nullopt;
   return OpenFailure{true, "integrity check failed: " + (problems.empty() ? "no result" : problems.front())};
 }

@@ -63,6 +63,9 @@ const DamageCase kDamageCases[] = {
        writeDatabase(file, "CREATE TABLE prefs(key TEXT, type INTEGER, value); INSERT INTO prefs VALUES('Gold', 0, 5);");
      },
      "primary key"},
+    {"KeyIndexOutOfStepWithItsRows",  // the rows are sound, but the index of their keys misses one
+     [](const fs::path& file) { fs::copy_file(fs::path(GRIMFIELD_TEST_DATA) / "store/index_out_of_step.db", file); },
+     "missing from index"},
     {"AnotherProgramsTables",
      [](const fs::path& file) {
        writeDatabase(file, "CREATE TABLE scores(player TEXT, points INTEGER); INSERT INTO scores VALUES('Gold', 5);");
