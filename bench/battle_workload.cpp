@@ -8,8 +8,9 @@
 // milliseconds per frame over every frame of a run, the first included
 // (mean, median, 99th percentile, slowest), how many zombies chased (were
 // given a destination) and struck, the strikes, peak memory of the process
-// so far, and the mesh bake time. The benchmark's median aggregate is the
-// median over runs.
+// so far, the mesh bake time, and the mean time per frame spent in the
+// crowd step and in the physics step. The benchmark's median aggregate is
+// the median over runs.
 //
 // The game's zombies come in three variants, one of which runs at 2.5; the
 // workload walks everyone at 1.5, so every zombie here is the walking variant.
@@ -95,6 +96,23 @@ double peakMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Time spent inside one engine hook over a run, through probes placed
+// before and after it.
+class HookTimer {
+ public:
+  HookTimer(engine::World& world, engine::FrameHook slot) {
+    world.addHook(slot, [this] { start_ = std::chrono::steady_clock::now(); }, engine::HookPlace::Before);
+    world.addHook(slot, [this] { total_ += std::chrono::steady_clock::now() - start_; }, engine::HookPlace::After);
+  }
+  double meanMs(int frames) const {
+    return std::chrono::duration<double, std::milli>(total_).count() / frames;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::duration total_{};
+};
+
 // Per zombie: whether it ever chased and ever struck, and its strikes.
 struct Tally {
   std::vector<char> armed, chased, struck;
@@ -160,6 +178,8 @@ void BattleWorkload(benchmark::State& state) {
     const auto& spawns = w["spawn_points"];
     for (int i = 0; i < zombies; ++i) horde.push_back(&addZombie(*world, vec(spawns[static_cast<std::size_t>(i % 5)])));
     Tally tally(horde.size());
+    const HookTimer crowdTime(*world, engine::FrameHook::CrowdStep);
+    const HookTimer physicsTime(*world, engine::FrameHook::PhysicsStep);
     std::vector<double> frameMs;
     frameMs.reserve(static_cast<std::size_t>(frames));
     state.ResumeTiming();
@@ -178,6 +198,8 @@ void BattleWorkload(benchmark::State& state) {
 
     state.PauseTiming();
     report(state, frameMs, tally);
+    state.counters["crowd_ms"] = crowdTime.meanMs(frames);
+    state.counters["physics_ms"] = physicsTime.meanMs(frames);
     state.counters["bake_ms"] = nav.stats().lastBakeMs;
     world.reset();
     state.counters["peak_MB"] = peakMegabytes();

@@ -45,21 +45,7 @@ ColliderShape Collider::worldShape() const {
   return physics_detail::placeShape(scaledShape(pose.scale), pose);
 }
 
-Collider::Bounds Collider::bounds() const {
-  const ColliderShape s = worldShape();
-  Vec3 extent(s.radius);
-  if (s.kind == ColliderShape::Kind::Box) {
-    const glm::mat3 r = glm::mat3_cast(s.rotation);
-    for (int i = 0; i < 3; ++i)
-      extent[i] = std::abs(r[0][i]) * s.halfExtents.x + std::abs(r[1][i]) * s.halfExtents.y +
-                  std::abs(r[2][i]) * s.halfExtents.z;
-  } else if (s.kind == ColliderShape::Kind::Capsule) {
-    Vec3 local(0);
-    local[s.axis] = s.halfLength;
-    extent += glm::abs(s.rotation * local);
-  }
-  return {s.center - extent, s.center + extent};
-}
+Collider::Bounds Collider::bounds() const { return physics_detail::boundsOf(worldShape()); }
 
 Rigidbody* Collider::attachedRigidbody() const {
   for (Rigidbody* rb : gameObject().getComponents<Rigidbody>())

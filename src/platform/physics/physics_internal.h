@@ -57,6 +57,8 @@ inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z
 
 // The shape in world space of a collider whose object is at `pose`.
 ColliderShape placeShape(const ColliderShape& local, const Pose& pose);
+// The box, along the world's axes, that holds `shape` (in world space).
+Collider::Bounds boundsOf(const ColliderShape& shape);
 // A Bullet shape for `local` (its placement left out).
 std::unique_ptr<btCollisionShape> makeBulletShape(const ColliderShape& local);
 
@@ -91,6 +93,17 @@ struct Body {
   float mass = 0;
   bool kinematic = false;
   bool useGravity = true;
+  // A kinematic body or lone collider moved by code while Bullet did not
+  // step: its broadphase bounds followed at once (rays test the parts' own
+  // world shapes), its Bullet object does when Bullet next steps. Set while
+  // the body is in Impl::behindInBullet.
+  bool behindInBullet = false;
+  btBroadphaseProxy* proxy = nullptr;  // while in the Bullet world
+  // Kinematic bodies: the pose at the last step, and how fast code moved
+  // the body over that step.
+  Vec3 stepPosition{0};
+  Quat stepRotation{1, 0, 0, 0};
+  Vec3 kinematicVelocity{0};
 
   btRigidBody* rigid() const { return rigidbody ? static_cast<btRigidBody*>(object.get()) : nullptr; }
   bool dynamic() const { return rigidbody && !kinematic; }
@@ -134,6 +147,7 @@ struct PhysicsWorld::Impl {
   std::uint64_t syncedAt = 0;       // Transform::lastChange() at the last sync
   bool bodiesChanged = true;        // a collider or body came or went since the last sync
   std::vector<physics_detail::ContactEvent> pendingExits;            // of colliders that left
+  std::vector<physics_detail::Body*> behindInBullet;                // Body::behindInBullet, in the order they fell behind
 
   // --- registration (physics_world.cpp) ---
   void addCollider(Collider& c);
@@ -162,8 +176,11 @@ struct PhysicsWorld::Impl {
   void syncBody(physics_detail::Body& body, std::vector<Collider*>& retyped, Bounds bounds, bool posesMayHaveChanged);
   bool rigidbodySettingsChanged(const physics_detail::Body& body) const;
   void moveBody(physics_detail::Body& body, const physics_detail::Pose& pose, Bounds bounds);
+  bool refreshBounds(physics_detail::Body& body);
+  void placeInBullet(physics_detail::Body& body);
+  void catchUpBullet();
   void step();
-  void followKinematicBodies(btScalar dt);
+  void trackKinematicVelocities(btScalar dt);
   void writeBack();
 
   // --- contacts (contacts.cpp) ---

@@ -168,6 +168,7 @@ void PhysicsWorld::remove(Rigidbody& body) { impl_->removeRigidbody(body); }
 
 Vec3 PhysicsWorld::velocity(const Rigidbody& rb) const {
   Body* body = bodyOf(rb);
+  if (body && body->kinematic) return body->kinematicVelocity;
   btRigidBody* r = body ? body->rigid() : nullptr;
   return r ? fromBt(r->getLinearVelocity()) : Vec3(0);
 }
@@ -311,6 +312,7 @@ physics_detail::Body& PhysicsWorld::Impl::newBody(GameObject& owner, Rigidbody* 
 }
 
 void PhysicsWorld::Impl::destroyBody(Body& body) {
+  if (body.behindInBullet) std::erase(behindInBullet, &body);
   leaveWorld(body);
   eraseSlot(bodies, body.slot);
 }
@@ -357,6 +359,8 @@ void PhysicsWorld::Impl::buildRigidBody(Body& body, const btVector3& linear, con
   body.mass = massOf(rb);
   body.kinematic = rb.isKinematic;
   body.useGravity = rb.useGravity;
+  body.stepPosition = body.pose.position;  // no velocity from being rebuilt
+  body.stepRotation = body.pose.rotation;
   body.group = body.kinematic ? kMovingSolid : kDynamicSolid;
 
   auto compound = compoundOf(body.parts);
@@ -385,10 +389,12 @@ void PhysicsWorld::Impl::enterWorld(Body& body) {
   body.object->setUserPointer(&body);
   if (btRigidBody* r = body.rigid()) dynamics.addRigidBody(r, body.group, maskOf(body.group));
   else dynamics.addCollisionObject(body.object.get(), body.group, maskOf(body.group));
+  body.proxy = body.object->getBroadphaseHandle();
 }
 
 void PhysicsWorld::Impl::leaveWorld(Body& body) {
   if (body.object) dynamics.removeCollisionObject(body.object.get());
+  body.proxy = nullptr;
   body.object.reset();
   body.compound.reset();
 }
@@ -431,10 +437,43 @@ bool PhysicsWorld::Impl::rigidbodySettingsChanged(const Body& body) const {
 void PhysicsWorld::Impl::moveBody(Body& body, const Pose& pose, Bounds bounds) {
   body.pose = pose;
   for (Part* part : body.parts) part->world = placeShape(part->local, pose);
+  // Until Bullet steps, all it needs of a body that only code moves is its
+  // bounds: the Bullet object catches up at the step (catchUpBullet).
+  if (bounds == Bounds::Now && !body.dynamic() && refreshBounds(body)) {
+    if (!body.behindInBullet) behindInBullet.push_back(&body);
+    body.behindInBullet = true;
+    return;
+  }
+  placeInBullet(body);
+  if (bounds == Bounds::Now || !body.object->isActive()) dynamics.updateSingleAabb(body.object.get());
+}
+
+// The broadphase bounds made from the parts' world shapes, as Bullet makes
+// them for a body that is not dynamic (the shapes' own extents, grown by
+// the contact threshold), without reading the Bullet object. False for a
+// body with no parts: Bullet works those out.
+bool PhysicsWorld::Impl::refreshBounds(Body& body) {
+  if (!body.proxy || body.parts.empty()) return false;
+  Collider::Bounds box = boundsOf(body.parts.front()->world);
+  for (std::size_t i = 1; i < body.parts.size(); ++i) {
+    const Collider::Bounds more = boundsOf(body.parts[i]->world);
+    box.min = glm::min(box.min, more.min);
+    box.max = glm::max(box.max, more.max);
+  }
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  broadphase.setAabb(body.proxy, toBt(box.min) - threshold, toBt(box.max) + threshold, &dispatcher);
+  return true;
+}
+
+// The Bullet object to the body's pose.
+void PhysicsWorld::Impl::placeInBullet(Body& body) {
   if (btRigidBody* r = body.rigid()) {
-    const btTransform t = toBtTransform(pose.position, pose.rotation);
-    // A kinematic body keeps its previous pose as the interpolation
-    // transform: Bullet derives its velocity from the two at the step.
+    const btTransform t = toBtTransform(body.pose.position, body.pose.rotation);
+    // A kinematic body keeps its pose at the last step as the interpolation
+    // transform: Bullet derives its velocity from the two at the step. One
+    // that fell behind since Bullet last stepped takes that pose from the body.
+    if (body.kinematic && body.behindInBullet)
+      r->setInterpolationWorldTransform(toBtTransform(body.stepPosition, body.stepRotation));
     r->setWorldTransform(t);
     if (!body.kinematic) {  // a dynamic body placed by code
       r->setInterpolationWorldTransform(t);
@@ -444,7 +483,14 @@ void PhysicsWorld::Impl::moveBody(Body& body, const Pose& pose, Bounds bounds) {
     const Part& part = *body.parts.front();
     body.object->setWorldTransform(toBtTransform(part.world.center, part.world.rotation));
   }
-  if (bounds == Bounds::Now || !body.object->isActive()) dynamics.updateSingleAabb(body.object.get());
+}
+
+void PhysicsWorld::Impl::catchUpBullet() {
+  for (Body* body : behindInBullet) {
+    placeInBullet(*body);
+    body->behindInBullet = false;
+  }
+  behindInBullet.clear();
 }
 
 // Every pair has a dynamic body or a trigger on one side (maskOf), and those
@@ -457,26 +503,26 @@ void PhysicsWorld::Impl::step() {
   sync(bulletSteps ? Bounds::AtStep : Bounds::Now);
   bulletSteps = bulletSteps || broadphase.hasSeekers();  // a collider became a trigger
   if (bulletSteps) {
+    catchUpBullet();
+    trackKinematicVelocities(dt);
     dynamics.stepSimulation(dt, 0);
     writeBack();
   } else {
-    followKinematicBodies(dt);
+    trackKinematicVelocities(dt);
     broadphase.calculateOverlappingPairs(&dispatcher);  // keeps its trees balanced
   }
   deliver(collectEvents());
 }
 
-// What Bullet's step does for kinematic bodies: their velocity is how far
-// code moved them since the step before, the pose of which the
-// interpolation transform keeps.
-void PhysicsWorld::Impl::followKinematicBodies(btScalar dt) {
+// A kinematic body's velocity is how far code moved it since the step
+// before (as Bullet's step works it out, which it does only when it steps).
+void PhysicsWorld::Impl::trackKinematicVelocities(btScalar dt) {
   if (!(dt > 0)) return;
   for (auto& body : bodies) {
-    btRigidBody* r = body->kinematic ? body->rigid() : nullptr;
-    if (!r) continue;
-    const btTransform& now = r->getWorldTransform();
-    r->setLinearVelocity((now.getOrigin() - r->getInterpolationWorldTransform().getOrigin()) / dt);
-    r->setInterpolationWorldTransform(now);
+    if (!body->kinematic) continue;
+    body->kinematicVelocity = (body->pose.position - body->stepPosition) / dt;
+    body->stepPosition = body->pose.position;
+    body->stepRotation = body->pose.rotation;
   }
 }
 

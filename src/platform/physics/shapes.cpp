@@ -2,6 +2,7 @@
 // shapes.
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/physics_internal.h"
 #include "platform/scene/transform.h"
@@ -60,6 +61,21 @@ ColliderShape placeShape(const ColliderShape& local, const Pose& pose) {
   s.center = pose.position + pose.rotation * local.center;
   s.rotation = pose.rotation * local.rotation;
   return s;
+}
+
+Collider::Bounds boundsOf(const ColliderShape& s) {
+  Vec3 extent(s.radius);
+  if (s.kind == ColliderShape::Kind::Box) {
+    const glm::mat3 r = glm::mat3_cast(s.rotation);
+    for (int i = 0; i < 3; ++i)
+      extent[i] = std::abs(r[0][i]) * s.halfExtents.x + std::abs(r[1][i]) * s.halfExtents.y +
+                  std::abs(r[2][i]) * s.halfExtents.z;
+  } else if (s.kind == ColliderShape::Kind::Capsule) {
+    Vec3 local(0);
+    local[s.axis] = s.halfLength;
+    extent += glm::abs(s.rotation * local);
+  }
+  return {s.center - extent, s.center + extent};
 }
 
 std::unique_ptr<btCollisionShape> makeBulletShape(const ColliderShape& local) {

@@ -136,6 +136,27 @@ TEST_F(Bodies, AKinematicBodysSpeedHoldsWhenTheFirstDynamicBodyComes) {
   EXPECT_NEAR(body.transform().position().y, 0.5f, 0.05f);
 }
 
+TEST_F(Bodies, ASlabMovedWhileNothingFellIsWhereItWentWhenACrateFalls) {
+  // With no dynamic body about, code moves a kinematic slab and a plain
+  // box far off; crates dropped later meet them where they went, not where
+  // they stood.
+  auto& slab = box("Slab", {0, -0.5f, 0}, {4, 1, 4});
+  slab.gameObject().addComponent<Rigidbody>().isKinematic = true;
+  auto& shelf = box("Shelf", {0, -0.5f, 20}, {4, 1, 4});
+  step(3);
+  slab.transform().setPosition({30, -0.5f, 0});
+  shelf.transform().setPosition({-30, -0.5f, 0});
+  step(3);
+
+  Rigidbody& overOldPlaces = crate("Over the old places", {0, 1, 0});
+  Rigidbody& overSlab = crate("Over the slab", {30, 1, 0});
+  Rigidbody& overShelf = crate("Over the shelf", {-30, 1, 0});
+  step(100);
+  EXPECT_LT(overOldPlaces.transform().position().y, -5) << "nothing is left where they stood";
+  EXPECT_NEAR(overSlab.transform().position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(overShelf.transform().position().y, 0.5f, 0.03f);
+}
+
 TEST_F(Bodies, ABodyPlacedByCodeGoesOnFromThere) {
   Rigidbody& body = crate("Crate", {0, 10, 0});
   step(10);
