@@ -178,8 +178,8 @@ void BattleWorkload(benchmark::State& state) {
     const auto& spawns = w["spawn_points"];
     for (int i = 0; i < zombies; ++i) horde.push_back(&addZombie(*world, vec(spawns[static_cast<std::size_t>(i % 5)])));
     Tally tally(horde.size());
-    const HookTimer crowdTime(*world, engine::FrameHook::CrowdStep);
-    const HookTimer physicsTime(*world, engine::FrameHook::PhysicsStep);
+    HookTimer crowdTime(*world, engine::FrameHook::CrowdStep);
+    HookTimer physicsTime(*world, engine::FrameHook::PhysicsStep);
     std::vector<double> frameMs;
     frameMs.reserve(static_cast<std::size_t>(frames));
     state.ResumeTiming();
