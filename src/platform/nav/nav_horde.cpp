@@ -16,10 +16,10 @@ using namespace tuning;
 
 namespace {
 
-constexpr float kNeighbourReachRadii = 2.4f;   // neighbours are looked for this many (largest) radii away
+constexpr float kNeighbourReachRadii = 3.0f;   // neighbours are looked for this many (largest) radii away
 constexpr float kSeparationReach = 1.1f;       // walking agents steer apart within this much of their radii's sum
 constexpr int kPushIterations = 3;             // passes that part overlapping agents each step
-constexpr int kNeighbourSteps = 2;             // steps the neighbours found serve for
+constexpr int kMostNeighbourSteps = 4;         // steps the neighbours found may serve for
 constexpr float kOverlapSlack = 0.005f;        // units: overlaps this small are left, so a packed horde stands still
 constexpr int kMaxVisited = 16;                // polygons one move may cross
 constexpr float kGoldenAngle = 2.39996323f;    // radians
@@ -177,11 +177,13 @@ void Horde::gather(float dt) {
     radii_[slot] = present_[slot] ? m.agent->radius : 0;
     if (present_[slot]) fastest = std::max(fastest, m.agent->speed);
   }
-  // The reach leaves room beyond touching: while two agents cannot close
-  // that gap in a step, the neighbours found serve kNeighbourSteps steps,
-  // unless someone joined, left or was moved.
+  // The reach leaves room beyond touching: the neighbours found serve for as
+  // many steps as two agents need to close that gap walking at each other
+  // (at most kMostNeighbourSteps), unless someone joined, left or was moved.
   const float room = (kNeighbourReachRadii - 2) * maxRadius_;
-  const bool stale = membersChanged_ || 2 * fastest * dt > room || ++stepsSinceSearch_ >= kNeighbourSteps;
+  const float closing = 2 * fastest * dt;
+  const int served = closing > 0 ? std::clamp(static_cast<int>(room / closing), 1, kMostNeighbourSteps) : kMostNeighbourSteps;
+  const bool stale = membersChanged_ || ++stepsSinceSearch_ >= served;
   if (stale) searchNeighbours();
 }
 
