@@ -12,8 +12,10 @@ namespace {
 // How far a mover's box in the tree reaches beyond its bounds, in scene
 // units, and further ahead along its last move: up to that many moves like
 // it, at most kMaxLookAhead units. A walker then stays inside its box for a
-// dozen moves or so, and most moves leave the tree alone.
-constexpr btScalar kMoverMargin = 0.1f;
+// dozen moves or more, and one shuffling in a packed crowd for good, so
+// most moves leave the tree alone (with a margin of 0.1, one move in seven
+// of a packed horde rebuilt a branch; with 0.3, one in thirty).
+constexpr btScalar kMoverMargin = 0.3f;
 constexpr btScalar kLookAheadMoves = 10;
 constexpr btScalar kMaxLookAhead = 1;
 
