@@ -169,13 +169,16 @@ void Horde::gather(float dt) {
   moved_.resize(slots);
   present_.assign(slots, 0);
   radii_.resize(slots);
+  traits_.resize(slots);
   for (std::size_t slot = 0; slot < slots; ++slot) {
     Member& m = members_[slot];
     m.previous = m.current;
     positions_[slot] = moved_[slot] = m.current;
-    present_[slot] = present(slot);
-    radii_[slot] = present_[slot] ? m.agent->radius : 0;
-    if (present_[slot]) fastest = std::max(fastest, m.agent->speed);
+    const NavMeshAgent* agent = m.agent.get();
+    present_[slot] = agent != nullptr;
+    traits_[slot] = agent ? AgentTraits::of(*agent) : AgentTraits{};
+    radii_[slot] = traits_[slot].radius;
+    fastest = std::max(fastest, traits_[slot].speed);
   }
   // The reach leaves room beyond touching: the neighbours found serve for as
   // many steps as two agents need to close that gap walking at each other
@@ -253,10 +256,10 @@ Horde::Touching Horde::touchingFellows(int slot) const {
     if (flatLength2(toThem) > reach * reach) return;
     const Member& them = members_[static_cast<std::size_t>(other)];
     touching.any = true;
-    touching.held = touching.held || them.rest.resting || them.agent->stopped_;
+    touching.held = touching.held || them.rest.resting || traits_[static_cast<std::size_t>(other)].stopped;
     if (!them.rest.resting) return;
     if (!wayKnown) {
-      way = field_.aim(m.poly, m.current, *m.agent->destination_) - m.current;
+      way = field_.aim(m.poly, m.current, *traits_[static_cast<std::size_t>(slot)].destination) - m.current;
       wayKnown = true;
     }
     touching.restingAhead = way.x * toThem.x + way.z * toThem.z >= kAheadCosine * flatLength(way) * flatLength(toThem);
@@ -266,9 +269,9 @@ Horde::Touching Horde::touchingFellows(int slot) const {
 
 bool Horde::arrived(int slot, bool amongFellows) {
   Member& m = members_[static_cast<std::size_t>(slot)];
-  const NavMeshAgent& agent = *m.agent;
+  const AgentTraits& agent = traits_[static_cast<std::size_t>(slot)];
   const float reach = m.rest.arrivalReach(agent, flatLength(m.velocity), amongFellows);
-  m.rest.arrived = field_.wayLeft(m.poly, m.current, *agent.destination_) <= reach;
+  m.rest.arrived = field_.wayLeft(m.poly, m.current, *agent.destination) <= reach;
   return m.rest.arrived;
 }
 
@@ -277,7 +280,7 @@ bool Horde::arrived(int slot, bool amongFellows) {
 // means to go.
 void Horde::updateResting(int slot, float dt) {
   Member& m = members_[static_cast<std::size_t>(slot)];
-  const NavMeshAgent& agent = *m.agent;
+  const AgentTraits& agent = traits_[static_cast<std::size_t>(slot)];
   if (!m.rest.mayRest(agent)) return;
   const Touching fellows = touchingFellows(slot);
   const float slow = kStuckSpeedFraction * agent.speed;
@@ -290,9 +293,9 @@ void Horde::updateResting(int slot, float dt) {
 // stopped, resting) or where no way leads.
 Vec3 Horde::desiredVelocity(int slot) const {
   const Member& m = members_[static_cast<std::size_t>(slot)];
-  const NavMeshAgent& agent = *m.agent;
-  if (!agent.destination_ || agent.stopped_ || m.rest.resting || !field_.reaches(m.poly)) return Vec3(0);
-  Vec3 way = field_.aim(m.poly, m.current, *agent.destination_) - m.current;
+  const AgentTraits& agent = traits_[static_cast<std::size_t>(slot)];
+  if (!agent.destination || agent.stopped || m.rest.resting || !field_.reaches(m.poly)) return Vec3(0);
+  Vec3 way = field_.aim(m.poly, m.current, *agent.destination) - m.current;
   way.y = 0;
   const float length = flatLength(way);
   if (length < 1e-4f) return Vec3(0);
@@ -318,7 +321,8 @@ Vec3 Horde::separation(int slot) const {
 // The velocity turns toward the wanted one at most `acceleration` per second.
 void Horde::steer(int slot, float dt) {
   Member& m = members_[static_cast<std::size_t>(slot)];
-  const Vec3 change = clampLength(desiredVelocity(slot) - m.velocity, std::max(0.0f, m.agent->acceleration) * dt);
+  const float acceleration = std::max(0.0f, traits_[static_cast<std::size_t>(slot)].acceleration);
+  const Vec3 change = clampLength(desiredVelocity(slot) - m.velocity, acceleration * dt);
   m.velocity += change;
   m.velocity.y = 0;
   moved_[static_cast<std::size_t>(slot)] = m.current + m.velocity * dt;

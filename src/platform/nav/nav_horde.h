@@ -183,6 +183,7 @@ class Horde final : public AgentMover {
   std::vector<Vec3> moved_;            // by slot: where each goes this step
   std::vector<char> present_;          // by slot
   std::vector<float> radii_;           // by slot
+  std::vector<AgentTraits> traits_;    // by slot: each agent's settings as the step begins
   std::vector<Vec3> shift_;            // by slot: pushApart's moves of one pass
   static constexpr int kMaxNeighbours = 12;
   std::vector<int> neighbours_;        // kMaxNeighbours per slot: the nearest within reach at the start of the step

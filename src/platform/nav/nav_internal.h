@@ -180,6 +180,20 @@ class FanOut {
   std::vector<Placed> placed_;                       // in the order they joined
 };
 
+// What the movers read of an agent's settings in a step; the horde takes
+// them once as the step begins, so its passes over neighbours read packed
+// values instead of each neighbour's component.
+struct AgentTraits {
+  std::optional<Vec3> destination;
+  float speed = 0;
+  float acceleration = 0;
+  float radius = 0;
+  float stoppingDistance = 0;
+  bool stopped = false;
+
+  static AgentTraits of(const NavMeshAgent& agent);
+};
+
 // How an agent comes to rest among others bound for one destination, the
 // same in the crowd and the horde (defined in nav_steer.cpp): arrived,
 // queueing behind a resting one, or held up among them for kStuckSeconds. A
@@ -194,16 +208,16 @@ struct Rest {
 
   // False, with everything cleared, while it cannot rest: no destination,
   // or stopped. Clears a rest whose destination has moved off.
-  bool mayRest(const NavMeshAgent& agent);
+  bool mayRest(const AgentTraits& agent);
   // Whether it rests now, given whether it is held up this step, has
   // arrived, or has a resting fellow in its way.
-  bool update(const NavMeshAgent& agent, float dt, bool heldUp, bool arrivedNow, bool restingAhead);
+  bool update(const AgentTraits& agent, float dt, bool heldUp, bool arrivedNow, bool restingAhead);
   // How short the way left must be for it to have arrived, going at
   // `speed`: its stopping distance (at least kArrivalDistance, or
   // kCrowdedArrivalRadii radii `amongFellows`: two agents cannot both stand
   // on the destination), and the way it needs to brake; once arrived, it
   // walks again only when pushed a radius further away.
-  float arrivalReach(const NavMeshAgent& agent, float speed, bool amongFellows) const;
+  float arrivalReach(const AgentTraits& agent, float speed, bool amongFellows) const;
 };
 
 // What NavWorld asks of a service that moves agents over the mesh (the

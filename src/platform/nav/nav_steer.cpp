@@ -110,25 +110,29 @@ bool Crowd::touchesFellow(int slot, bool restingAhead) const {
   return false;
 }
 
-bool Rest::mayRest(const NavMeshAgent& agent) {
-  const std::optional<Vec3> destination = agent.destination();
+AgentTraits AgentTraits::of(const NavMeshAgent& agent) {
+  return {agent.destination(), agent.speed, agent.acceleration, agent.radius, agent.stoppingDistance, agent.isStopped()};
+}
+
+bool Rest::mayRest(const AgentTraits& agent) {
+  const std::optional<Vec3>& destination = agent.destination;
   const bool movedOn = resting && destination && glm::distance(restingFor, *destination) > kSameDestinationRadius;
-  if (!destination || agent.isStopped() || movedOn) {
+  if (!destination || agent.stopped || movedOn) {
     stuckFor = 0;
     resting = arrived = false;
   }
-  return destination && !agent.isStopped();
+  return destination && !agent.stopped;
 }
 
-bool Rest::update(const NavMeshAgent& agent, float dt, bool heldUp, bool arrivedNow, bool restingAhead) {
+bool Rest::update(const AgentTraits& agent, float dt, bool heldUp, bool arrivedNow, bool restingAhead) {
   stuckFor = heldUp ? stuckFor + dt : 0;
   const bool wasResting = resting;
   resting = arrivedNow || restingAhead || stuckFor >= kStuckSeconds;
-  if (resting && !wasResting) restingFor = agent.destination().value_or(restingFor);
+  if (resting && !wasResting) restingFor = agent.destination.value_or(restingFor);
   return resting;
 }
 
-float Rest::arrivalReach(const NavMeshAgent& agent, float speed, bool amongFellows) const {
+float Rest::arrivalReach(const AgentTraits& agent, float speed, bool amongFellows) const {
   const float braking = agent.acceleration > 0 ? speed * speed / (2 * agent.acceleration) : 0;
   const float slack = arrived ? std::max(agent.radius, braking) : braking;
   return std::max(agent.stoppingDistance, amongFellows ? kCrowdedArrivalRadii * agent.radius : kArrivalDistance) + slack;
@@ -139,7 +143,7 @@ bool Crowd::arrived(int slot, bool amongFellows) {
   const NavMeshAgent& agent = *m.agent;
   if (agent.destinationChanged_ && !m.held) return m.rest.arrived = false;  // its corners lead elsewhere
   const float speed = dtVlen(crowd_->getAgent(slot)->vel);
-  m.rest.arrived = pathLeftWithin(slot, m.rest.arrivalReach(agent, speed, amongFellows));
+  m.rest.arrived = pathLeftWithin(slot, m.rest.arrivalReach(AgentTraits::of(agent), speed, amongFellows));
   return m.rest.arrived;
 }
 
@@ -148,7 +152,7 @@ bool Crowd::arrived(int slot, bool amongFellows) {
 // around each, so a crush overlaps ever deeper and costs ever more.
 bool Crowd::rests(int slot, float dt) {
   Member& m = members_[static_cast<std::size_t>(slot)];
-  const NavMeshAgent& agent = *m.agent;
+  const AgentTraits agent = AgentTraits::of(*m.agent);
   if (!m.rest.mayRest(agent)) return false;
   const bool amongFellows = touchesFellow(slot, false);
   const bool slow = dtVlen(crowd_->getAgent(slot)->vel) < kStuckSpeedFraction * agent.speed;
