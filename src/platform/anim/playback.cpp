@@ -120,6 +120,7 @@ void ClipPlayback::holdCurrentPose() {
 }
 
 void ClipPlayback::apply(float weight, Root root) {
+  if (targets_.empty()) return;  // a clip of nothing this object has
   const float time = clipTime();
   const bool blending = weight < 1;
   for (std::size_t i = 0; i < targets_.size(); ++i) {

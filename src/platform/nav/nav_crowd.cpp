@@ -47,9 +47,14 @@ float lengthFrom(const float* from, const float* points, int count) {
 void turnToward(Transform& t, const Vec3& velocity, float maxDegrees) {
   if (std::hypot(velocity.x, velocity.z) < kMinTurnSpeed || maxDegrees <= 0) return;
   const Vec3 forward = t.forward();
+  const float across = forward.z * velocity.x - forward.x * velocity.z;
+  const float along = forward.x * velocity.x + forward.z * velocity.z;
+  // Already facing its way (within 1e-4 radians): most walkers, most frames.
+  constexpr float kFacing = 1e-4f;
+  if (along > 0 && std::abs(across) < kFacing * along) return;
   // Radians from where it faces to where it walks, about +Y, -pi..pi.
-  const float turn = std::atan2(forward.z * velocity.x - forward.x * velocity.z, forward.x * velocity.x + forward.z * velocity.z);
-  if (std::abs(turn) < 1e-4f) return;
+  const float turn = std::atan2(across, along);
+  if (std::abs(turn) < kFacing) return;
   const float limit = glm::radians(maxDegrees);
   t.setRotation(glm::angleAxis(std::clamp(turn, -limit, limit), axis::up) * t.rotation());
 }

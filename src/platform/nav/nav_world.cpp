@@ -80,6 +80,10 @@ struct NavWorld::Impl {
   float crowdStep = kDefaultCrowdStep;
   double sinceStep = 0;  // game time not yet stepped
   Stats stats;
+  // Counts every change to who is where and bound for what; the services
+  // stay as assigned while it stands where it stood at the last assignment.
+  std::uint64_t rosterChanges = 1;
+  std::uint64_t assignedAt = 0;
 
   void useMesh(std::unique_ptr<Mesh> next, MeshSource from, const Scene& scene, std::uint64_t hash);
   void dropMesh();
@@ -101,6 +105,7 @@ struct NavWorld::Impl {
 // joining on the same spot; in the crowd until a step finds it bound for the
 // horde's target.
 bool NavWorld::Impl::joinAgent(NavMeshAgent& agent) {
+  ++rosterChanges;
   auto at = mesh->nearest(agent.transform().position(),
                           Vec3(nav_detail::kSnapSideways, nav_detail::kSnapVertical, nav_detail::kSnapSideways));
   if (!at) return false;
@@ -110,6 +115,7 @@ bool NavWorld::Impl::joinAgent(NavMeshAgent& agent) {
 
 // From the crowd to the horde or back, where it stands, as fast as it went.
 void NavWorld::Impl::moveTo(NavMeshAgent& agent, bool toHorde) {
+  ++rosterChanges;
   nav_detail::AgentMover& from = moverOf(agent);
   nav_detail::AgentMover& to = toHorde ? static_cast<nav_detail::AgentMover&>(*horde) : *crowd;
   const std::optional<MeshPoint> at = from.placeOf(agent);
@@ -156,6 +162,7 @@ std::optional<Vec3> NavWorld::Impl::sharedDestination() const {
 // Agents bound for the shared destination go to the horde, the others to
 // the crowd; the horde's field follows the destination.
 void NavWorld::Impl::assignServices() {
+  if (assignedAt == rosterChanges) return;
   hordeTarget = sharedDestination();
   const auto bound = [&](const NavMeshAgent& agent) {
     return hordeTarget && agent.destination_ &&
@@ -164,6 +171,10 @@ void NavWorld::Impl::assignServices() {
   std::vector<NavMeshAgent*> joining, leaving;
   crowd->forEachAgent([&](NavMeshAgent& a) { if (bound(a)) joining.push_back(&a); });
   horde->forEachAgent([&](NavMeshAgent& a) { if (!bound(a)) leaving.push_back(&a); });
+  // Once nobody moves, the assignment holds until the roster changes; a
+  // move may change it (a destination the other mesh cannot take), so the
+  // next step looks again.
+  if (joining.empty() && leaving.empty()) assignedAt = rosterChanges;
   for (NavMeshAgent* a : leaving) moveTo(*a, false);
   for (NavMeshAgent* a : joining) moveTo(*a, true);
   if (hordeTarget)
@@ -172,13 +183,17 @@ void NavWorld::Impl::assignServices() {
 
 void NavWorld::Impl::stepOnce() {
   assignServices();
-  fanOut->spread(crowdStep, [this](NavMeshAgent& agent, const Vec3& point) { moverOf(agent).warp(agent, point); });
+  fanOut->spread(crowdStep, [this](NavMeshAgent& agent, const Vec3& point) {
+    ++rosterChanges;
+    moverOf(agent).warp(agent, point);
+  });
   crowd->step(crowdStep);
   horde->step(crowdStep);
 }
 
 void NavWorld::Impl::useMesh(std::unique_ptr<Mesh> next, MeshSource from, const Scene& scene, std::uint64_t hash) {
   dropMesh();
+  ++rosterChanges;
   mesh = std::move(next);
   crowd = std::make_unique<Crowd>(*mesh, stats);
   horde = std::make_unique<Horde>(*mesh, stats);
@@ -195,6 +210,7 @@ void NavWorld::Impl::useMesh(std::unique_ptr<Mesh> next, MeshSource from, const 
 }
 
 void NavWorld::Impl::dropMesh() {
+  ++rosterChanges;
   if (crowd)
     for (auto& ref : crowd->evacuate()) waiting.push_back(ref);
   if (horde)
@@ -350,6 +366,7 @@ void NavWorld::join(NavMeshAgent& agent) {
 }
 
 void NavWorld::leave(NavMeshAgent& agent) {
+  ++impl_->rosterChanges;
   if (impl_->crowd) impl_->crowd->leave(agent);
   if (impl_->horde) impl_->horde->leave(agent);
   std::erase_if(impl_->waiting, [&](const Ref<NavMeshAgent>& r) { return !r || r.get() == &agent; });
@@ -366,6 +383,7 @@ bool NavWorld::requestDestination(NavMeshAgent& agent, const Vec3& target) {
   if (!at) return false;
   agent.requested_ = target;
   ++impl_->stats.destinationChanges;
+  ++impl_->rosterChanges;
   if (agent.crowdIndex_ >= 0) {
     impl_->moverOf(agent).setDestination(agent, *at);
   } else {
@@ -394,6 +412,7 @@ bool NavWorld::warp(NavMeshAgent& agent, const Vec3& position) {
   const auto at = impl_->mesh->nearest(position, Vec3(nav_detail::kSnapSideways, nav_detail::kSnapVertical,
                                                       nav_detail::kSnapSideways));
   if (!at) return false;
+  ++impl_->rosterChanges;
   if (agent.crowdIndex_ >= 0) return impl_->moverOf(agent).warp(agent, at->point);
   agent.transform().setPosition(at->point);
   if (agent.isActiveAndEnabled()) {

@@ -120,6 +120,32 @@ TEST_F(HordeTest, remainingDistanceFollowsTheWayRoundTheWall) {
   EXPECT_GT(a.remainingDistance(), straight + 4.0f) << "round an end of the wall is far longer than straight";
 }
 
+// Long after the horde formed, members sent elsewhere leave it at the next
+// step, and it breaks up once too few are left bound for its target.
+TEST_F(HordeTest, membersSentElsewhereLeaveTheHordeAtTheNextStep) {
+  const auto horde = spawnBlock(40, {-14, 0, -2});
+  sendAll(horde, {-6, 0, -14});
+  run(3);
+  ASSERT_EQ(nav().stats().hordeAgents, 40);
+
+  NavMeshAgent& loner = *horde.front();
+  const Vec3 ownWay{-14, 0, 10};
+  ASSERT_TRUE(loner.setDestination(ownWay));
+  run(0.1);
+  EXPECT_EQ(nav().stats().hordeAgents, 39);
+  EXPECT_TRUE(runUntil([&] { return flatDistance(loner.transform().position(), ownWay) < 1.0f; }, 20))
+      << "it walks its own way, " << flatDistance(loner.transform().position(), ownWay) << " from it";
+
+  const Vec3 elsewhere{-10, 0, 6};
+  for (std::size_t i = 1; i <= 25; ++i) ASSERT_TRUE(horde[i]->setDestination(elsewhere));
+  run(0.1);
+  EXPECT_EQ(nav().stats().hordeAgents, 0) << "14 left bound for its target are too few to keep it, 25 too few for another";
+  EXPECT_EQ(nav().stats().agents, 40);
+  for (std::size_t i = 26; i < horde.size(); ++i) ASSERT_TRUE(horde[i]->setDestination(elsewhere));
+  run(0.1);
+  EXPECT_EQ(nav().stats().hordeAgents, 39) << "all but the loner now share one destination";
+}
+
 TEST_F(HordeTest, aFewAgentsBoundForOnePointStayInTheCrowd) {
   const auto few = spawnBlock(12, {-14, 0, -2});
   sendAll(few, {10, 0, 0});
