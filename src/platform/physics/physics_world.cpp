@@ -401,10 +401,34 @@ void PhysicsWorld::Impl::leaveWorld(Body& body) {
 
 // --- poses and the step ----------------------------------------------------------------
 
+// A sync reads, for every body, its object's transform and each part's
+// collider, all in different places: what a few bodies ahead will read is
+// fetched while this one is compared, a step of the chain at a time.
+void prefetchBody(const Body& body) {
+  __builtin_prefetch(&body.owner->transform());
+  __builtin_prefetch(body.parts.data());
+}
+
+void prefetchParts(const Body& body) {
+  for (const Part* part : body.parts) __builtin_prefetch(part);
+}
+
+void prefetchColliders(const Body& body) {
+  for (const Part* part : body.parts) __builtin_prefetch(part->collider);
+}
+
 void PhysicsWorld::Impl::sync(Bounds bounds) {
   const bool posesMayHaveChanged = bodiesChanged || Transform::lastChange() != syncedAt;
   std::vector<Collider*> retyped;  // isTrigger changed: they leave and come back
-  for (auto& body : bodies) syncBody(*body, retyped, bounds, posesMayHaveChanged);
+  constexpr std::size_t kAhead = 8;
+  const std::size_t count = bodies.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(bodies[i + kAhead].get());
+    if (i + 6 < count) prefetchBody(*bodies[i + 6]);
+    if (i + 4 < count) prefetchParts(*bodies[i + 4]);
+    if (i + 2 < count) prefetchColliders(*bodies[i + 2]);
+    syncBody(*bodies[i], retyped, bounds, posesMayHaveChanged);
+  }
   for (Collider* c : retyped) {
     removeCollider(*c);
     addCollider(*c);
@@ -518,7 +542,10 @@ void PhysicsWorld::Impl::step() {
 // before (as Bullet's step works it out, which it does only when it steps).
 void PhysicsWorld::Impl::trackKinematicVelocities(btScalar dt) {
   if (!(dt > 0)) return;
-  for (auto& body : bodies) {
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    if (i + kAhead < bodies.size()) __builtin_prefetch(bodies[i + kAhead].get());
+    Body* body = bodies[i].get();
     if (!body->kinematic) continue;
     body->kinematicVelocity = (body->pose.position - body->stepPosition) / dt;
     body->stepPosition = body->pose.position;
