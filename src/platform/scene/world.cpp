@@ -185,8 +185,15 @@ template <class Fn> void World::forEachInFrameList(int list, Fn fn) {
   // Components enabled during this phase join from the next one.
   const std::vector<Component*>& components = frameLists_[list];
   const std::size_t n = components.size();
-  for (std::size_t i = 0; i < n; ++i)
+  // Each component, and the object it asks whether it is active, lie apart
+  // in memory: those a few ahead are fetched while this one runs.
+  constexpr std::size_t kAhead = 4;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(components[i + kAhead]);
+    if (i + kAhead / 2 < n)
+      if (const Component* next = components[i + kAhead / 2]) __builtin_prefetch(next->gameObject_);
     if (Component* c = components[i]; c && c->isActiveAndEnabled()) fn(*c);
+  }
 }
 
 void World::runFixedSteps() {
