@@ -44,19 +44,23 @@ float lengthFrom(const float* from, const float* points, int count) {
 }  // namespace
 
 // Turns `t` about the vertical toward `velocity`, by at most `maxDegrees`.
+// The turn is worked out from its cosine and sine, without trigonometry,
+// unless it is wider than `maxDegrees`: hordes turn a little every frame.
 void turnToward(Transform& t, const Vec3& velocity, float maxDegrees) {
-  if (std::hypot(velocity.x, velocity.z) < kMinTurnSpeed || maxDegrees <= 0) return;
-  const Vec3 forward = t.forward();
-  const float across = forward.z * velocity.x - forward.x * velocity.z;
-  const float along = forward.x * velocity.x + forward.z * velocity.z;
-  // Already facing its way (within 1e-4 radians): most walkers, most frames.
-  constexpr float kFacing = 1e-4f;
-  if (along > 0 && std::abs(across) < kFacing * along) return;
-  // Radians from where it faces to where it walks, about +Y, -pi..pi.
-  const float turn = std::atan2(across, along);
-  if (std::abs(turn) < kFacing) return;
+  const float speed = std::hypot(velocity.x, velocity.z);
+  if (speed < kMinTurnSpeed || maxDegrees <= 0) return;
+  const Vec3 forward = glm::normalize(Vec3(t.forward().x, 0, t.forward().z));
+  // The cosine and sine of the turn from where it faces to where it walks, about +Y.
+  const float cosine = (forward.x * velocity.x + forward.z * velocity.z) / speed;
+  const float sine = (forward.z * velocity.x - forward.x * velocity.z) / speed;
+  constexpr float kFacing = 1e-4f;  // radians: facing its way already
+  if (cosine > 0 && std::abs(sine) < kFacing) return;
   const float limit = glm::radians(maxDegrees);
-  t.setRotation(glm::angleAxis(std::clamp(turn, -limit, limit), axis::up) * t.rotation());
+  Quat turn;
+  if (limit < glm::pi<float>() && cosine < std::cos(limit)) turn = glm::angleAxis(std::copysign(limit, sine), axis::up);
+  else if (1 + cosine < 1e-6f) turn = glm::angleAxis(glm::pi<float>(), axis::up);  // right about
+  else turn = glm::normalize(Quat(1 + cosine, 0, sine, 0));  // half the angle, from its cosine and sine
+  t.setRotation(turn * t.rotation());
 }
 
 void placeBetweenSteps(NavMeshAgent& agent, const Vec3& previous, const Vec3& current, float alpha,

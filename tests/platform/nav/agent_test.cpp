@@ -275,6 +275,31 @@ TEST_F(Walking, agentsJoinSnappedToTheMeshFaceTheirWayAndLeaveWhenDestroyed) {
   EXPECT_EQ(nav().stats().agents, 0);
 }
 
+// Sent the way it has its back to, an agent turns at its angular speed, or
+// right about at once when that speed allows it.
+TEST_F(Walking, anAgentSentBehindItTurnsAtItsAngularSpeed) {
+  struct Case {
+    float angularSpeed;  // degrees per second
+    float seconds;
+    float facingX;       // forward.x after that long
+  };
+  for (const Case c : {Case{90, 1.0f, 0.0f}, Case{1e5f, 0.05f, -1.0f}}) {
+    SCOPED_TRACE(c.angularSpeed);
+    NavMeshAgent& a = agent("Turner", {-8, 0, -12});
+    a.transform().setRotation(glm::angleAxis(glm::radians(90.0f), engine::axis::up));  // facing +x
+    ASSERT_GT(a.transform().forward().x, 0.99f);
+    a.angularSpeed = c.angularSpeed;
+    a.acceleration = 1000;
+    ASSERT_TRUE(a.setDestination({-14, 0, -12}));
+    run(c.seconds);
+    const Vec3 forward = a.transform().forward();
+    EXPECT_TRUE(std::isfinite(forward.x) && std::isfinite(forward.z));
+    EXPECT_NEAR(forward.x, c.facingX, 0.15f);
+    world.destroy(a.gameObject());
+    step();
+  }
+}
+
 TEST_F(Walking, warpPlacesTheAgentOnTheMeshAndRefusesPointsFarFromIt) {
   NavMeshAgent& a = agent("Walker", kStart);
   ASSERT_TRUE(a.warp({5, 0.5f, 5}));
