@@ -52,12 +52,11 @@ float massOf(const Rigidbody& rb) {
   return std::max(rb.mass, kMinMass);
 }
 
+// v - v is 0 for a finite v and not a number for the others, so one sum
+// of them tells, without a branch per value.
 bool isFinite(const Pose& p) {
-  const float values[] = {p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y,
-                          p.rotation.z, p.rotation.w, p.scale.x,    p.scale.y,    p.scale.z};
-  bool finite = true;
-  for (float v : values) finite &= std::isfinite(v);  // no branch per value
-  return finite;
+  const auto zero = [](const auto& v) { return (v.x - v.x) + (v.y - v.y) + (v.z - v.z); };
+  return zero(p.position) + zero(p.scale) + zero(p.rotation) + (p.rotation.w - p.rotation.w) == 0;
 }
 
 // Whether Bullet can take `pose` (its trees do not survive a value that is
