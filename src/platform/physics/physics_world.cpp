@@ -400,9 +400,11 @@ void PhysicsWorld::Impl::leaveWorld(Body& body) {
 
 // --- poses and the step ----------------------------------------------------------------
 
+namespace {
+
 // A sync reads, for every body, its object's transform and each part's
-// collider, all in different places: what a few bodies ahead will read is
-// fetched while this one is compared, a step of the chain at a time.
+// collider, all in different places: what the bodies a few ahead will read
+// is fetched while this one is compared, one link of the chain per body.
 void prefetchBody(const Body& body) {
   __builtin_prefetch(&body.owner->transform());
   __builtin_prefetch(body.parts.data());
@@ -416,6 +418,8 @@ void prefetchColliders(const Body& body) {
   for (const Part* part : body.parts) __builtin_prefetch(part->collider);
 }
 
+}  // namespace
+
 void PhysicsWorld::Impl::sync(Bounds bounds) {
   const bool posesMayHaveChanged = bodiesChanged || Transform::lastChange() != syncedAt;
   std::vector<Collider*> retyped;  // isTrigger changed: they leave and come back
@@ -423,9 +427,9 @@ void PhysicsWorld::Impl::sync(Bounds bounds) {
   const std::size_t count = bodies.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kAhead < count) __builtin_prefetch(bodies[i + kAhead].get());
-    if (i + 6 < count) prefetchBody(*bodies[i + 6]);
-    if (i + 4 < count) prefetchParts(*bodies[i + 4]);
-    if (i + 2 < count) prefetchColliders(*bodies[i + 2]);
+    if (i + kAhead - 2 < count) prefetchBody(*bodies[i + kAhead - 2]);
+    if (i + kAhead - 4 < count) prefetchParts(*bodies[i + kAhead - 4]);
+    if (i + kAhead - 6 < count) prefetchColliders(*bodies[i + kAhead - 6]);
     syncBody(*bodies[i], retyped, bounds, posesMayHaveChanged);
   }
   for (Collider* c : retyped) {
