@@ -49,7 +49,8 @@ float lengthFrom(const float* from, const float* points, int count) {
 void turnToward(Transform& t, const Vec3& velocity, float maxDegrees) {
   const float speed = std::hypot(velocity.x, velocity.z);
   if (speed < kMinTurnSpeed || maxDegrees <= 0) return;
-  const Vec3 forward = glm::normalize(Vec3(t.forward().x, 0, t.forward().z));
+  const Vec3 facing = t.forward();
+  const Vec3 forward = glm::normalize(Vec3(facing.x, 0, facing.z));
   // The cosine and sine of the turn from where it faces to where it walks, about +Y.
   const float cosine = (forward.x * velocity.x + forward.z * velocity.z) / speed;
   const float sine = (forward.z * velocity.x - forward.x * velocity.z) / speed;

@@ -360,7 +360,6 @@ void Horde::pushApart() {
 void Horde::keepOnMesh(int slot) {
   Member& m = members_[static_cast<std::size_t>(slot)];
   const Vec3& wanted = moved_[static_cast<std::size_t>(slot)];
-  if (wanted == m.current) return;  // standing still, where it stood: a packed horde, mostly
   float height = 0;
   if (polys_.contains(m.poly, wanted, height)) {
     m.current = Vec3(wanted.x, height, wanted.z);

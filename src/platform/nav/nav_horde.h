@@ -153,7 +153,6 @@ class Horde final : public AgentMover {
   int freeSlot();
   Member* memberOf(const NavMeshAgent& agent);
   const Member* memberOf(const NavMeshAgent& agent) const;
-  bool present(std::size_t slot) const { return members_[slot].agent.get() != nullptr; }
   void gather(float dt);
   void searchNeighbours();
   void findNeighbours(int slot, float reach2);
