@@ -38,6 +38,9 @@ ImageResult readImageBytes(std::span<const std::uint8_t> bytes, std::string_view
   if (w > kMaxImageSide || h > kMaxImageSide)
     return refuse(std::to_string(w) + " x " + std::to_string(h) + " is larger than " + std::to_string(kMaxImageSide) +
                   " pixels a side");
+  if (static_cast<long long>(w) * h > kMaxImagePixels)
+    return refuse(std::to_string(w) + " x " + std::to_string(h) + " is more than " +
+                  std::to_string(kMaxImagePixels) + " pixels");
   stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
   if (!pixels) return refuse(stbi_failure_reason() ? stbi_failure_reason() : "unknown reason");
   result.image.width = w;

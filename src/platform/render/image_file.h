@@ -27,9 +27,11 @@ struct ImageResult {
   std::string error;  // empty when it worked
 };
 // A PNG (or any format stb_image reads) from a file, or from its bytes with
-// `name` naming it in messages. Images over kMaxImageSide pixels a side are
-// refused before they are decoded.
+// `name` naming it in messages. Images over kMaxImageSide pixels a side, or
+// over kMaxImagePixels in all, are refused before they are decoded: the
+// decoder sizes its buffers from what the header claims.
 inline constexpr int kMaxImageSide = 8192;
+inline constexpr long long kMaxImagePixels = 4096LL * 4096LL;
 ImageResult readImage(const std::filesystem::path& file);
 ImageResult readImageBytes(std::span<const std::uint8_t> bytes, std::string_view name);
 

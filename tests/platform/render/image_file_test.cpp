@@ -27,6 +27,17 @@ std::vector<std::uint8_t> pngOf(int width, int height) {
   return bytes;
 }
 
+// A small PNG whose header claims another size: only the header is read
+// before such an image is refused.
+std::vector<std::uint8_t> pngClaiming(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> bytes = pngOf(1, 1);
+  for (int i = 0; i < 4; ++i) {
+    bytes[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+    bytes[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+  }
+  return bytes;
+}
+
 TEST(ImageBytes, AGoodPngReadsBack) {
   const auto read = engine::render::readImageBytes(pngOf(3, 2), "small.png");
   EXPECT_EQ(read.error, "");
@@ -47,6 +58,7 @@ TEST(ImageBytes, DamagedOrOversizedImagesAreRefusedWithNameAndReason) {
       {"text.png", {'h', 'e', 'l', 'l', 'o'}, "cannot be read"},
       {"cut.png", cut, "cannot be read"},
       {"wide.png", pngOf(engine::render::kMaxImageSide + 1, 1), "larger than 8192 pixels a side"},
+      {"huge.png", pngClaiming(8192, 8192), "more than 16777216 pixels"},
   };
   for (const Case& c : cases) {
     const auto read = engine::render::readImageBytes(c.bytes, c.name);
