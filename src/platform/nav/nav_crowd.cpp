@@ -41,13 +41,24 @@ float lengthFrom(const float* from, const float* points, int count) {
   return total;
 }
 
+// The cosine of the widest turn a frame allows: the same for every agent
+// that turns as fast, so worked out again only when the turn changes.
+float cosineOfTurn(float radians) {
+  static float lastRadians = 0, lastCosine = 1;
+  if (radians != lastRadians) {
+    lastRadians = radians;
+    lastCosine = std::cos(radians);
+  }
+  return lastCosine;
+}
+
 }  // namespace
 
 // Turns `t` about the vertical toward `velocity`, by at most `maxDegrees`.
 // The turn is worked out from its cosine and sine, without trigonometry,
 // unless it is wider than `maxDegrees`: hordes turn a little every frame.
 void turnToward(Transform& t, const Vec3& velocity, float maxDegrees) {
-  const float speed = std::hypot(velocity.x, velocity.z);
+  const float speed = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z);
   if (speed < kMinTurnSpeed || maxDegrees <= 0) return;
   const Vec3 facing = t.forward();
   const Vec3 forward = glm::normalize(Vec3(facing.x, 0, facing.z));
@@ -58,7 +69,7 @@ void turnToward(Transform& t, const Vec3& velocity, float maxDegrees) {
   if (cosine > 0 && std::abs(sine) < kFacing) return;
   const float limit = glm::radians(maxDegrees);
   Quat turn;
-  if (limit < glm::pi<float>() && cosine < std::cos(limit)) turn = glm::angleAxis(std::copysign(limit, sine), axis::up);
+  if (limit < glm::pi<float>() && cosine < cosineOfTurn(limit)) turn = glm::angleAxis(std::copysign(limit, sine), axis::up);
   else if (1 + cosine < 1e-6f) turn = glm::angleAxis(glm::pi<float>(), axis::up);  // right about
   else turn = glm::normalize(Quat(1 + cosine, 0, sine, 0));  // half the angle, from its cosine and sine
   t.setRotation(turn * t.rotation());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <queue>
 
 #include "platform/nav/nav_horde.h"
@@ -162,25 +163,36 @@ float FlowField::wayLeft(int index, const Vec3& from, const Vec3& destination) c
 
 // --- the grid ---------------------------------------------------------------------
 
-void AgentGrid::reset(const Vec3& min, const Vec3& max, float cellSize) {
-  min_ = min;
+void AgentGrid::setCellSize(float cellSize) {
   cellSize_ = std::max(cellSize, 0.1f);
-  columns_ = std::max(1, static_cast<int>(std::ceil((max.x - min.x) / cellSize_)));
-  rows_ = std::max(1, static_cast<int>(std::ceil((max.z - min.z) / cellSize_)));
+  perCell_ = 1 / cellSize_;
+}
+
+// The grid spans the agents' bounds, not the mesh's: a horde covers a small
+// part of a large map, and every cell costs its share of each refill.
+void AgentGrid::cover(const std::vector<Vec3>& positions, const std::vector<char>& present) {
+  Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (std::size_t slot = 0; slot < positions.size(); ++slot)
+    if (present[slot]) {
+      lo = glm::min(lo, positions[slot]);
+      hi = glm::max(hi, positions[slot]);
+    }
+  if (lo.x > hi.x) lo = hi = Vec3(0);
+  min_ = lo;
+  columns_ = static_cast<int>((hi.x - lo.x) * perCell_) + 1;
+  rows_ = static_cast<int>((hi.z - lo.z) * perCell_) + 1;
   starts_.assign(static_cast<std::size_t>(columns_ * rows_ + 1), 0);
 }
 
-int AgentGrid::cellX(float x) const {
-  return std::clamp(static_cast<int>(std::floor((x - min_.x) / cellSize_)), 0, columns_ - 1);
-}
+// Every agent filled in lies within the bounds: no floor needed, and the
+// limit only catches rounding at the far edge.
+int AgentGrid::cellX(float x) const { return std::min(static_cast<int>((x - min_.x) * perCell_), columns_ - 1); }
 
-int AgentGrid::cellZ(float z) const {
-  return std::clamp(static_cast<int>(std::floor((z - min_.z) / cellSize_)), 0, rows_ - 1);
-}
+int AgentGrid::cellZ(float z) const { return std::min(static_cast<int>((z - min_.z) * perCell_), rows_ - 1); }
 
 // A counting sort by cell: slots stay in ascending order within each cell.
 void AgentGrid::fill(const std::vector<Vec3>& positions, const std::vector<char>& present) {
-  std::fill(starts_.begin(), starts_.end(), 0);
+  cover(positions, present);
   cellOf_.assign(positions.size(), -1);
   int placed = 0;
   for (std::size_t slot = 0; slot < positions.size(); ++slot) {

@@ -38,10 +38,29 @@ Vec3 clampLength(const Vec3& v, float limit) {
   return length > limit && length > 0 ? v * (limit / length) : v;
 }
 
+// Someone within reach of an agent looking for neighbours.
+struct Candidate {
+  float d2;  // squared distance on the ground
+  int slot;
+};
+constexpr int kMostCandidates = 48;  // gathered before the farthest are dropped
+
+// Puts the first `count` candidates in order of distance, keeping the order
+// met among equals, and returns how many of them are kept.
+int keepNearest(Candidate* candidates, int count) {
+  for (int i = 1; i < count; ++i) {
+    const Candidate c = candidates[i];
+    int at = i;
+    for (; at > 0 && candidates[at - 1].d2 > c.d2; --at) candidates[at] = candidates[at - 1];
+    candidates[at] = c;
+  }
+  return std::min(count, kMaxNeighbours);
+}
+
 }  // namespace
 
 Horde::Horde(Mesh& mesh, NavWorld::Stats& stats) : mesh_(mesh), stats_(stats), polys_(mesh) {
-  grid_.reset(polys_.boundsMin(), polys_.boundsMax(), kNeighbourReachRadii * maxRadius_);
+  grid_.setCellSize(kNeighbourReachRadii * maxRadius_);
 }
 
 Horde::~Horde() { evacuate(); }
@@ -77,7 +96,7 @@ bool Horde::join(NavMeshAgent& agent, const MeshPoint& start, const Vec3& veloci
   ++stats_.hordeAgents;
   if (agent.radius > maxRadius_) {
     maxRadius_ = agent.radius;
-    grid_.reset(polys_.boundsMin(), polys_.boundsMax(), kNeighbourReachRadii * maxRadius_);
+    grid_.setCellSize(kNeighbourReachRadii * maxRadius_);
   }
   return true;
 }
@@ -180,64 +199,85 @@ void Horde::gather(float dt) {
     radii_[slot] = traits_[slot].radius;
     fastest = std::max(fastest, traits_[slot].speed);
   }
-  // The reach leaves room beyond touching: the neighbours found serve for as
-  // many steps as two agents need to close that gap walking at each other
-  // (at most kMostNeighbourSteps), unless someone joined, left or was moved.
+  searchNeighbours(servedSteps(dt, fastest));
+}
+
+// The reach leaves room beyond touching: the neighbours found serve for as
+// many steps as two agents need to close that gap walking at each other (at
+// most kMostNeighbourSteps).
+int Horde::servedSteps(float dt, float fastest) const {
   const float room = (kNeighbourReachRadii - 2) * maxRadius_;
   const float closing = 2 * fastest * dt;
-  const int served = closing > 0 ? std::clamp(static_cast<int>(room / closing), 1, kMostNeighbourSteps) : kMostNeighbourSteps;
-  const bool stale = membersChanged_ || ++stepsSinceSearch_ >= served;
-  if (stale) searchNeighbours();
+  return closing > 0 ? std::clamp(static_cast<int>(room / closing), 1, kMostNeighbourSteps) : kMostNeighbourSteps;
 }
 
-void Horde::searchNeighbours() {
+// Each step one member in `served` looks again, by turns, so no step pays
+// for them all and nobody's neighbours serve longer than `served` steps.
+// Everyone looks when someone joined, left or was moved, or the turns change.
+void Horde::searchNeighbours(int served) {
   const std::size_t slots = members_.size();
+  const bool everyone = membersChanged_ || served != servedSteps_ || neighbourCount_.size() != slots;
   grid_.fill(positions_, present_);
-  neighbours_.assign(slots * kMaxNeighbours, -1);
-  neighbourCount_.assign(slots, 0);
+  if (everyone) {
+    neighbours_.assign(slots * kMaxNeighbours, -1);
+    neighbourCount_.assign(slots, 0);
+    uppers_.assign(slots * kMaxNeighbours, -1);
+    upperCount_.assign(slots, 0);
+    servedSteps_ = served;
+    turn_ = 0;
+  }
+  const std::size_t first = everyone ? 0 : static_cast<std::size_t>(turn_);
+  const std::size_t stride = everyone ? 1 : static_cast<std::size_t>(served);
   const float reach2 = (kNeighbourReachRadii * maxRadius_) * (kNeighbourReachRadii * maxRadius_);
-  for (std::size_t slot = 0; slot < slots; ++slot)
+  for (std::size_t slot = first; slot < slots; slot += stride)
     if (present_[slot]) findNeighbours(static_cast<int>(slot), reach2);
+  turn_ = (turn_ + 1) % served;
   listPairs();
   membersChanged_ = false;
-  stepsSinceSearch_ = 0;
 }
 
-// The nearest kMaxNeighbours within reach, nearest first (a small insertion
-// sort: few are ever within reach).
+// The passes of pushApart walk one flat list.
+void Horde::listPairs() {
+  std::size_t total = 0;
+  for (const int count : upperCount_) total += static_cast<std::size_t>(count);
+  pairs_.resize(total);
+  Pair* out = pairs_.data();
+  for (std::size_t slot = 0; slot < members_.size(); ++slot) {
+    const int* upper = &uppers_[slot * kMaxNeighbours];
+    for (int i = 0; i < upperCount_[slot]; ++i) *out++ = {static_cast<int>(slot), upper[i]};
+  }
+}
+
+// The nearest kMaxNeighbours within reach, nearest first. Those within reach
+// are gathered first without a branch on the distance (about one candidate
+// in four is within reach, which no predictor guesses), then put in order; of
+// two as near, the one met first comes first.
 void Horde::findNeighbours(int slot, float reach2) {
-  std::array<float, kMaxNeighbours> distances{};
-  int* found = &neighbours_[static_cast<std::size_t>(slot) * kMaxNeighbours];
+  std::array<Candidate, kMostCandidates + 1> within;
   int count = 0;
   const Vec3& p = positions_[static_cast<std::size_t>(slot)];
   grid_.forEachNear(slot, [&](int other, const Vec3& there) {
-    if (other == slot) return;
     const float d2 = flatLength2(there - p);
-    if (d2 > reach2 || (count == kMaxNeighbours && d2 >= distances[kMaxNeighbours - 1])) return;
-    int at = count < kMaxNeighbours ? count++ : kMaxNeighbours - 1;
-    for (; at > 0 && distances[static_cast<std::size_t>(at - 1)] > d2; --at) {
-      distances[static_cast<std::size_t>(at)] = distances[static_cast<std::size_t>(at - 1)];
-      found[at] = found[at - 1];
-    }
-    distances[static_cast<std::size_t>(at)] = d2;
-    found[at] = other;
+    within[static_cast<std::size_t>(count)] = {d2, other};
+    count += static_cast<int>((d2 <= reach2) & (other != slot));
+    if (count == kMostCandidates) count = keepNearest(within.data(), count);
   });
+  count = keepNearest(within.data(), count);
+  int* found = &neighbours_[static_cast<std::size_t>(slot) * kMaxNeighbours];
+  int* upper = &uppers_[static_cast<std::size_t>(slot) * kMaxNeighbours];
+  int uppers = 0;
+  for (int i = 0; i < count; ++i) {
+    found[i] = within[static_cast<std::size_t>(i)].slot;
+    upper[uppers] = found[i];
+    uppers += static_cast<int>(found[i] > slot);
+  }
   neighbourCount_[static_cast<std::size_t>(slot)] = count;
+  upperCount_[static_cast<std::size_t>(slot)] = uppers;
 }
 
 template <class Fn> void Horde::forEachNeighbour(int slot, Fn visit) const {
   const std::size_t base = static_cast<std::size_t>(slot) * kMaxNeighbours;
   for (int i = 0; i < neighbourCount_[static_cast<std::size_t>(slot)]; ++i) visit(neighbours_[base + static_cast<std::size_t>(i)]);
-}
-
-// Each pair once, from the lower slot's side, nearest first: the passes of
-// pushApart then walk one flat list.
-void Horde::listPairs() {
-  pairs_.clear();
-  for (std::size_t slot = 0; slot < members_.size(); ++slot)
-    forEachNeighbour(static_cast<int>(slot), [&](int other) {
-      if (other > static_cast<int>(slot)) pairs_.push_back({static_cast<int>(slot), other});
-    });
 }
 
 // Whether another member touches this one, and whether a resting one that

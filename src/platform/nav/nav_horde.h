@@ -82,12 +82,12 @@ class FlowField {
   int target_ = -1;
 };
 
-// Agents by cell of a uniform grid over the mesh's bounds, for finding
-// neighbours; refilled each step in slot order, so what is found and in which
-// order never depends on where objects live in memory.
+// Agents by cell of a uniform grid over the ground the agents cover, for
+// finding neighbours; refilled each step in slot order, so what is found and
+// in which order never depends on where objects live in memory.
 class AgentGrid {
  public:
-  void reset(const Vec3& min, const Vec3& max, float cellSize);
+  void setCellSize(float cellSize);
   void fill(const std::vector<Vec3>& positions, const std::vector<char>& present);
   // Calls `visit(slot, position)` for every agent in the 3 x 3 cells round
   // that of `slot`.
@@ -104,10 +104,12 @@ class AgentGrid {
   }
 
  private:
+  void cover(const std::vector<Vec3>& positions, const std::vector<char>& present);
   int cellX(float x) const;
   int cellZ(float z) const;
   Vec3 min_{0};
   float cellSize_ = 1;
+  float perCell_ = 1;  // 1 / cellSize_
   int columns_ = 1, rows_ = 1;
   std::vector<int> starts_;  // by cell, one past the end: where its slots begin
   std::vector<int> slots_;
@@ -115,6 +117,9 @@ class AgentGrid {
   std::vector<int> cellOf_;   // by slot
   std::vector<int> next_;     // fill's cursor per cell
 };
+
+// The nearest neighbours each horde member keeps.
+inline constexpr int kMaxNeighbours = 12;
 
 class Horde final : public AgentMover {
  public:
@@ -154,7 +159,8 @@ class Horde final : public AgentMover {
   Member* memberOf(const NavMeshAgent& agent);
   const Member* memberOf(const NavMeshAgent& agent) const;
   void gather(float dt);
-  void searchNeighbours();
+  int servedSteps(float dt, float fastest) const;
+  void searchNeighbours(int served);
   void findNeighbours(int slot, float reach2);
   void listPairs();
   struct Touching {
@@ -184,16 +190,18 @@ class Horde final : public AgentMover {
   std::vector<float> radii_;           // by slot
   std::vector<AgentTraits> traits_;    // by slot: each agent's settings as the step begins
   std::vector<Vec3> shift_;            // by slot: pushApart's moves of one pass
-  static constexpr int kMaxNeighbours = 12;
-  std::vector<int> neighbours_;        // kMaxNeighbours per slot: the nearest within reach at the start of the step
+  std::vector<int> neighbours_;        // kMaxNeighbours per slot: the nearest within reach when it last searched
   std::vector<int> neighbourCount_;    // by slot
+  std::vector<int> uppers_;            // kMaxNeighbours per slot: its neighbours of higher slots, nearest first
+  std::vector<int> upperCount_;        // by slot
   struct Pair {
     int lower, upper;                  // slots
   };
-  std::vector<Pair> pairs_;            // each neighbouring pair once, in pushApart's order
+  std::vector<Pair> pairs_;            // each neighbouring pair once, from the lower slot's side, in pushApart's order
   std::vector<int> free_;
   bool membersChanged_ = true;         // someone joined or left since the neighbours were searched
-  int stepsSinceSearch_ = 0;
+  int servedSteps_ = 0;                // steps the neighbours found serve for
+  int turn_ = 0;                       // whose turn it is to look: slots turn_, turn_ + servedSteps_, ...
   int agents_ = 0;
   float maxRadius_ = tuning::kMinCrowdRadius;
 };

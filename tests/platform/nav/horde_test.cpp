@@ -80,6 +80,22 @@ TEST_F(HordeTest, twoHundredAtOneTargetSettleApartAndStayOnTheMesh) {
   EXPECT_LT(farthestFrom(horde, target), 10.0f) << "they should pack round the target";
 }
 
+// Nobody joins or leaves once they walk: the neighbours each member finds on
+// its turn are all that keeps the two halves from walking into each other.
+// Slow walkers stepped every frame look again only every few steps.
+TEST_F(HordeTest, halvesThatMeetFromOppositeSidesSettleApart) {
+  nav().setCrowdStep(1.0f / 60.0f);
+  auto horde = spawnBlock(50, {-17, 0, -17});
+  const auto east = spawnBlock(50, {10.7f, 0, -17});
+  horde.insert(horde.end(), east.begin(), east.end());
+  for (NavMeshAgent* a : horde) a->speed = 1.5f;
+  sendAll(horde, {0, 0, -13});
+  run(2);
+  ASSERT_TRUE(runUntil([&] { return allAtRest(horde); }, 60));
+  run(1);
+  EXPECT_GE(closestPair(horde), 2 * kRadius - 0.05f) << "two of them overlap";
+}
+
 TEST_F(HordeTest, aTargetMovedToAnotherPolygonRedirectsTheHorde) {
   const auto horde = spawnBlock(40, {-14, 0, -2});
   sendAll(horde, {-6, 0, -14});
