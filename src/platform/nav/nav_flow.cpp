@@ -67,6 +67,23 @@ PolygonIndex::PolygonIndex(const Mesh& mesh) : mesh_(mesh) {
     o.height = vertex(i, 0).y;
     o.flat = true;
     for (int c = 1; c < p.vertCount; ++c) o.flat = o.flat && std::abs(vertex(i, c).y - o.height) <= kFlatTolerance;
+    addEdges(i, o);
+  }
+}
+
+// Each edge as a line whose inner side is positive, whichever way the
+// outline winds: `contains` then needs a multiply-add per edge.
+void PolygonIndex::addEdges(int index, Outline& outline) {
+  const int corners = tile_->polys[index].vertCount;
+  float winding = 0;
+  for (int c = 2; c < corners; ++c) winding += cross2D(vertex(index, 0), vertex(index, c - 1), vertex(index, c));
+  const float inward = winding < 0 ? -1.0f : 1.0f;
+  outline.firstEdge = static_cast<int>(edges_.size());
+  outline.edges = corners;
+  for (int c = 0, prev = corners - 1; c < corners; prev = c++) {
+    const Vec3 a = vertex(index, prev), b = vertex(index, c);
+    const float nx = -(b.z - a.z) * inward, nz = (b.x - a.x) * inward;
+    edges_.push_back({nx, nz, nx * a.x + nz * a.z});
   }
 }
 
@@ -82,16 +99,11 @@ Vec3 PolygonIndex::vertex(int index, int corner) const {
 
 bool PolygonIndex::contains(int index, const Vec3& p, float& height) const {
   if (index < 0 || index >= count()) return false;
-  const dtPoly& poly = tile_->polys[index];
-  // Convex: inside when on the same side of every edge, whichever way the outline winds.
-  bool left = false, right = false;
-  for (int c = 0, prev = poly.vertCount - 1; c < poly.vertCount; prev = c++) {
-    const float side = cross2D(vertex(index, prev), vertex(index, c), p);
-    left = left || side > 0;
-    right = right || side < 0;
-    if (left && right) return false;
-  }
   const Outline& o = polys_[static_cast<std::size_t>(index)];
+  // Convex: inside when on the inner side of every edge (or on it).
+  const Edge* edge = &edges_[static_cast<std::size_t>(o.firstEdge)];
+  for (int e = 0; e < o.edges; ++e)
+    if (edge[e].nx * p.x + edge[e].nz * p.z < edge[e].d) return false;
   height = o.height;
   if (!o.flat) mesh_.query().getPolyHeight(refOf(index), &p.x, &height);
   return true;

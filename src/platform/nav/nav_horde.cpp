@@ -280,31 +280,45 @@ template <class Fn> void Horde::forEachNeighbour(int slot, Fn visit) const {
   for (int i = 0; i < neighbourCount_[static_cast<std::size_t>(slot)]; ++i) visit(neighbours_[base + static_cast<std::size_t>(i)]);
 }
 
-// Whether another member touches this one, and whether a resting one that
-// touches it stands in its way (within 30 degrees of where it heads). Every
-// member is bound for the horde's target, so every one is a fellow.
-Horde::Touching Horde::touchingFellows(int slot) const {
+// In one pass over the neighbours: whether another member touches this one,
+// and whether a resting one that touches it stands in its way (within 30
+// degrees of where it heads); and which way walking would take it away from
+// those it comes too near. Every member is bound for the horde's target, so
+// every one is a fellow.
+Horde::Surroundings Horde::surroundings(int slot) const {
   constexpr float kAheadCosine = 0.87f;
   const Member& m = members_[static_cast<std::size_t>(slot)];
+  const float radius = radii_[static_cast<std::size_t>(slot)];
+  const std::optional<Vec3>& destination = traits_[static_cast<std::size_t>(slot)].destination;
   Vec3 way(0);
   bool wayKnown = false;
-  Touching touching;
+  Surroundings around;
+  Touching& touching = around.touching;
   forEachNeighbour(slot, [&](int other) {
-    if (touching.restingAhead) return;
-    const Vec3 toThem = positions_[static_cast<std::size_t>(other)] - m.current;
-    const float reach = radii_[static_cast<std::size_t>(slot)] + radii_[static_cast<std::size_t>(other)] + kTouchingGap;
-    if (flatLength2(toThem) > reach * reach) return;
+    Vec3 d = m.current - positions_[static_cast<std::size_t>(other)];
+    d.y = 0;
+    const float d2 = flatLength2(d);
+    const float radii = radius + radii_[static_cast<std::size_t>(other)];
+    const float apart = kSeparationReach * radii;
+    if (d2 < apart * apart) {
+      const float distance = std::sqrt(d2);
+      const Vec3 unit = distance > kTogether ? d / distance : ownDirection(slot);
+      around.away += unit * ((apart - distance) / apart);
+    }
+    const float reach = radii + kTouchingGap;
+    if (touching.restingAhead || d2 > reach * reach) return;
     const Member& them = members_[static_cast<std::size_t>(other)];
     touching.any = true;
     touching.held = touching.held || them.rest.resting || traits_[static_cast<std::size_t>(other)].stopped;
-    if (!them.rest.resting) return;
+    if (!them.rest.resting || !destination) return;
     if (!wayKnown) {
-      way = field_.aim(m.poly, m.current, *traits_[static_cast<std::size_t>(slot)].destination) - m.current;
+      way = field_.aim(m.poly, m.current, *destination) - m.current;
       wayKnown = true;
     }
+    const Vec3 toThem = -d;
     touching.restingAhead = way.x * toThem.x + way.z * toThem.z >= kAheadCosine * flatLength(way) * flatLength(toThem);
   });
-  return touching;
+  return around;
 }
 
 bool Horde::arrived(int slot, bool amongFellows) {
@@ -318,20 +332,19 @@ bool Horde::arrived(int slot, bool amongFellows) {
 // As in the crowd (Rest); pushing slowly against fellows that stand
 // (resting, or stopped for a strike) counts as held up too, however fast it
 // means to go.
-void Horde::updateResting(int slot, float dt) {
+void Horde::updateResting(int slot, float dt, const Touching& fellows) {
   Member& m = members_[static_cast<std::size_t>(slot)];
   const AgentTraits& agent = traits_[static_cast<std::size_t>(slot)];
   if (!m.rest.mayRest(agent)) return;
-  const Touching fellows = touchingFellows(slot);
   const float slow = kStuckSpeedFraction * agent.speed;
   const bool heldUp = (fellows.any && flatLength(m.velocity) < slow) || (fellows.held && m.progress < slow);
   m.rest.update(agent, dt, heldUp, arrived(slot, fellows.any), fellows.restingAhead);
 }
 
-// Along the field at the agent's speed, steering apart from walking
+// Along the field at the agent's speed, steering `away` from walking
 // neighbours it comes too near; nothing while held (no destination,
 // stopped, resting) or where no way leads.
-Vec3 Horde::desiredVelocity(int slot) const {
+Vec3 Horde::desiredVelocity(int slot, const Vec3& away) const {
   const Member& m = members_[static_cast<std::size_t>(slot)];
   const AgentTraits& agent = traits_[static_cast<std::size_t>(slot)];
   if (!agent.destination || agent.stopped || m.rest.resting || !field_.reaches(m.poly)) return Vec3(0);
@@ -340,29 +353,14 @@ Vec3 Horde::desiredVelocity(int slot) const {
   const float length = flatLength(way);
   if (length < 1e-4f) return Vec3(0);
   const float speed = std::max(0.0f, agent.speed);
-  return clampLength(way * (speed / length) + separation(slot) * (speed * kSeparationWeight), speed);
-}
-
-Vec3 Horde::separation(int slot) const {
-  const Member& m = members_[static_cast<std::size_t>(slot)];
-  Vec3 away(0);
-  forEachNeighbour(slot, [&](int other) {
-    const float reach = kSeparationReach * (radii_[static_cast<std::size_t>(slot)] + radii_[static_cast<std::size_t>(other)]);
-    Vec3 d = m.current - positions_[static_cast<std::size_t>(other)];
-    d.y = 0;
-    if (flatLength2(d) >= reach * reach) return;
-    const float distance = flatLength(d);
-    const Vec3 unit = distance > kTogether ? d / distance : ownDirection(slot);
-    away += unit * ((reach - distance) / reach);
-  });
-  return away;
+  return clampLength(way * (speed / length) + away * (speed * kSeparationWeight), speed);
 }
 
 // The velocity turns toward the wanted one at most `acceleration` per second.
-void Horde::steer(int slot, float dt) {
+void Horde::steer(int slot, float dt, const Vec3& away) {
   Member& m = members_[static_cast<std::size_t>(slot)];
   const float acceleration = std::max(0.0f, traits_[static_cast<std::size_t>(slot)].acceleration);
-  const Vec3 change = clampLength(desiredVelocity(slot) - m.velocity, acceleration * dt);
+  const Vec3 change = clampLength(desiredVelocity(slot, away) - m.velocity, acceleration * dt);
   m.velocity += change;
   m.velocity.y = 0;
   moved_[static_cast<std::size_t>(slot)] = m.current + m.velocity * dt;
@@ -423,8 +421,9 @@ void Horde::step(float dt) {
   gather(dt);
   for (std::size_t slot = 0; slot < members_.size(); ++slot) {
     if (!present_[slot]) continue;
-    updateResting(static_cast<int>(slot), dt);
-    steer(static_cast<int>(slot), dt);
+    const Surroundings around = surroundings(static_cast<int>(slot));
+    updateResting(static_cast<int>(slot), dt, around.touching);
+    steer(static_cast<int>(slot), dt, around.away);
   }
   pushApart();
   for (std::size_t slot = 0; slot < members_.size(); ++slot)

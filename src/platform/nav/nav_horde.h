@@ -42,11 +42,18 @@ class PolygonIndex {
     bool walkable = false;
     bool flat = false;   // every corner at one height
     float height = 0;    // of a flat polygon
+    int firstEdge = 0;   // in edges_
+    int edges = 0;
   };
+  struct Edge {
+    float nx, nz, d;     // inside where nx * x + nz * z >= d
+  };
+  void addEdges(int index, Outline& outline);
   const Mesh& mesh_;
   const dtMeshTile* tile_ = nullptr;
   dtPolyRef base_ = 0;
   std::vector<Outline> polys_;
+  std::vector<Edge> edges_;
   Vec3 min_{0}, max_{0};
 };
 
@@ -168,13 +175,16 @@ class Horde final : public AgentMover {
     bool held = false;          // some resting or stopped member touches it
     bool restingAhead = false;  // a resting one, in its way
   };
-  Touching touchingFellows(int slot) const;
+  struct Surroundings {
+    Touching touching;
+    Vec3 away{0};               // from walking neighbours too near, longer the nearer
+  };
+  Surroundings surroundings(int slot) const;
   template <class Fn> void forEachNeighbour(int slot, Fn visit) const;
-  Vec3 desiredVelocity(int slot) const;
-  Vec3 separation(int slot) const;
-  void steer(int slot, float dt);
+  Vec3 desiredVelocity(int slot, const Vec3& away) const;
+  void steer(int slot, float dt, const Vec3& away);
   bool arrived(int slot, bool amongFellows);
-  void updateResting(int slot, float dt);
+  void updateResting(int slot, float dt, const Touching& fellows);
   void pushApart();
   void keepOnMesh(int slot);
 
