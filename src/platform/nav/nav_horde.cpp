@@ -295,15 +295,15 @@ Horde::Surroundings Horde::surroundings(int slot) const {
   Surroundings around;
   Touching& touching = around.touching;
   forEachNeighbour(slot, [&](int other) {
-    Vec3 d = m.current - positions_[static_cast<std::size_t>(other)];
-    d.y = 0;
-    const float d2 = flatLength2(d);
+    const Vec3& there = positions_[static_cast<std::size_t>(other)];
+    const Vec3 d(m.current.x - there.x, 0, m.current.z - there.z);
+    const float d2 = d.x * d.x + d.z * d.z;
     const float radii = radius + radii_[static_cast<std::size_t>(other)];
     const float apart = kSeparationReach * radii;
     if (d2 < apart * apart) {
       const float distance = std::sqrt(d2);
-      const Vec3 unit = distance > kTogether ? d / distance : ownDirection(slot);
-      around.away += unit * ((apart - distance) / apart);
+      const Vec3 unit = distance > kTogether ? d * (1 / distance) : ownDirection(slot);
+      around.away += unit * (1 - distance / apart);
     }
     const float reach = radii + kTouchingGap;
     if (touching.restingAhead || d2 > reach * reach) return;
@@ -376,16 +376,17 @@ void Horde::pushApart() {
     bool moved = false;
     for (const Pair& pair : pairs_) {
       const auto s = static_cast<std::size_t>(pair.lower), o = static_cast<std::size_t>(pair.upper);
-      Vec3 d = moved_[s] - moved_[o];
-      d.y = 0;
+      const float dx = moved_[s].x - moved_[o].x, dz = moved_[s].z - moved_[o].z;
       const float reach = radii_[s] + radii_[o] - kOverlapSlack;
-      const float d2 = flatLength2(d);
+      const float d2 = dx * dx + dz * dz;
       if (d2 >= reach * reach) continue;
       const float distance = std::sqrt(d2);
-      const Vec3 unit = distance > kTogether ? d / distance : ownDirection(pair.lower);
-      const Vec3 half = unit * (0.5f * (reach - distance));
-      shift_[s] += half;
-      shift_[o] -= half;
+      const Vec3 unit = distance > kTogether ? Vec3(dx, 0, dz) * (1 / distance) : ownDirection(pair.lower);
+      const float half = 0.5f * (reach - distance);
+      shift_[s].x += unit.x * half;
+      shift_[s].z += unit.z * half;
+      shift_[o].x -= unit.x * half;
+      shift_[o].z -= unit.z * half;
       moved = true;
     }
     if (!moved) return;
