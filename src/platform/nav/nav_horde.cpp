@@ -19,7 +19,7 @@ namespace {
 constexpr float kNeighbourReachRadii = 3.0f;   // neighbours are looked for this many (largest) radii away
 constexpr float kSeparationReach = 1.1f;       // walking agents steer apart within this much of their radii's sum
 constexpr int kPushIterations = 3;             // passes that part overlapping agents each step
-constexpr int kMostNeighbourSteps = 4;         // steps the neighbours found may serve for
+constexpr int kMostNeighbourSteps = 6;         // steps the neighbours found may serve for
 constexpr float kOverlapSlack = 0.005f;        // units: overlaps this small are left, so a packed horde stands still
 constexpr int kMaxVisited = 16;                // polygons one move may cross
 constexpr float kGoldenAngle = 2.39996323f;    // radians
