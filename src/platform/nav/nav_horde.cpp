@@ -33,9 +33,10 @@ Vec3 ownDirection(int slot) {
   return {std::cos(angle), 0, std::sin(angle)};
 }
 
+// No square root unless it is too long: most velocities are not.
 Vec3 clampLength(const Vec3& v, float limit) {
-  const float length = flatLength(v);
-  return length > limit && length > 0 ? v * (limit / length) : v;
+  const float length2 = flatLength2(v);
+  return length2 > limit * limit ? v * (limit / std::sqrt(length2)) : v;
 }
 
 // Someone within reach of an agent looking for neighbours.
