@@ -58,13 +58,18 @@ float cosineOfTurn(float radians) {
 // The turn is worked out from its cosine and sine, without trigonometry,
 // unless it is wider than `maxDegrees`: hordes turn a little every frame.
 void turnToward(Transform& t, const Vec3& velocity, float maxDegrees) {
-  const float speed = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z);
-  if (speed < kMinTurnSpeed || maxDegrees <= 0) return;
-  const Vec3 facing = t.forward();
-  const Vec3 forward = glm::normalize(Vec3(facing.x, 0, facing.z));
-  // The cosine and sine of the turn from where it faces to where it walks, about +Y.
-  const float cosine = (forward.x * velocity.x + forward.z * velocity.z) / speed;
-  const float sine = (forward.z * velocity.x - forward.x * velocity.z) / speed;
+  const float speed2 = velocity.x * velocity.x + velocity.z * velocity.z;
+  if (speed2 < kMinTurnSpeed * kMinTurnSpeed || maxDegrees <= 0) return;
+  const Quat rotation = t.rotation();
+  const Vec3 facing = rotation * axis::forward;
+  // Facing straight up or down: no way round the vertical to turn.
+  const float lengths2 = speed2 * (facing.x * facing.x + facing.z * facing.z);
+  if (!(lengths2 > 0)) return;
+  // The cosine and sine of the turn from where it faces to where it walks,
+  // about +Y: both over the two flat lengths, found with one square root.
+  const float perLengths = 1 / std::sqrt(lengths2);
+  const float cosine = (facing.x * velocity.x + facing.z * velocity.z) * perLengths;
+  const float sine = (facing.z * velocity.x - facing.x * velocity.z) * perLengths;
   constexpr float kFacing = 1e-4f;  // radians: facing its way already
   if (cosine > 0 && std::abs(sine) < kFacing) return;
   const float limit = glm::radians(maxDegrees);
@@ -72,7 +77,7 @@ void turnToward(Transform& t, const Vec3& velocity, float maxDegrees) {
   if (limit < glm::pi<float>() && cosine < cosineOfTurn(limit)) turn = glm::angleAxis(std::copysign(limit, sine), axis::up);
   else if (1 + cosine < 1e-6f) turn = glm::angleAxis(glm::pi<float>(), axis::up);  // right about
   else turn = glm::normalize(Quat(1 + cosine, 0, sine, 0));  // half the angle, from its cosine and sine
-  t.setRotation(turn * t.rotation());
+  t.setRotation(turn * rotation);
 }
 
 void placeBetweenSteps(NavMeshAgent& agent, const Vec3& previous, const Vec3& current, float alpha,
