@@ -41,29 +41,21 @@ Vec3 clampLength(const Vec3& v, float limit) {
 
 // Someone within reach of an agent looking for neighbours.
 struct Candidate {
-  float d2;   // squared distance on the ground
+  float d2;  // squared distance on the ground
   int slot;
-  int met;    // how many were met before it
 };
 constexpr int kMostCandidates = 48;  // gathered before the farthest are dropped
 
-// Puts the nearest kMaxNeighbours of the first `count` candidates first, in
-// order of distance and, among equals, of meeting; returns how many are
-// kept. A packed horde meets a few dozen within reach.
+// Puts the first `count` candidates in order of distance, keeping the order
+// met among equals, and returns how many of them are kept.
 int keepNearest(Candidate* candidates, int count) {
-  if (count > kMaxNeighbours) {
-    std::partial_sort(candidates, candidates + kMaxNeighbours, candidates + count, [](const Candidate& a, const Candidate& b) {
-      return a.d2 < b.d2 || (a.d2 == b.d2 && a.met < b.met);
-    });
-    return kMaxNeighbours;
-  }
   for (int i = 1; i < count; ++i) {
     const Candidate c = candidates[i];
     int at = i;
     for (; at > 0 && candidates[at - 1].d2 > c.d2; --at) candidates[at] = candidates[at - 1];
     candidates[at] = c;
   }
-  return count;
+  return std::min(count, kMaxNeighbours);
 }
 
 }  // namespace
@@ -263,11 +255,11 @@ void Horde::listPairs() {
 // two as near, the one met first comes first.
 void Horde::findNeighbours(int slot, float reach2) {
   std::array<Candidate, kMostCandidates + 1> within;
-  int count = 0, met = 0;
+  int count = 0;
   const Vec3& p = positions_[static_cast<std::size_t>(slot)];
   grid_.forEachNear(slot, [&](int other, const Vec3& there) {
     const float d2 = flatLength2(there - p);
-    within[static_cast<std::size_t>(count)] = {d2, other, met++};
+    within[static_cast<std::size_t>(count)] = {d2, other};
     count += static_cast<int>((d2 <= reach2) & (other != slot));
     if (count == kMostCandidates) count = keepNearest(within.data(), count);
   });
