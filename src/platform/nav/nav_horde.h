@@ -202,14 +202,15 @@ class Horde final : public AgentMover {
   std::vector<Vec3> shift_;            // by slot: pushApart's moves of one pass
   std::vector<int> neighbours_;        // kMaxNeighbours per slot: the nearest within reach when it last searched
   std::vector<int> neighbourCount_;    // by slot
-  std::vector<int> uppers_;            // kMaxNeighbours per slot: its neighbours of higher slots, nearest first
+  std::vector<int> uppers_;            // kMaxNeighbours per slot: its neighbours of higher slots, nearest first,
+                                       // so the pair list is rebuilt each step without a test per neighbour
   std::vector<int> upperCount_;        // by slot
   struct Pair {
     int lower, upper;                  // slots
   };
   std::vector<Pair> pairs_;            // each neighbouring pair once, from the lower slot's side, in pushApart's order
   std::vector<int> free_;
-  bool membersChanged_ = true;         // someone joined or left since the neighbours were searched
+  bool membersChanged_ = true;         // someone joined, left or was moved: everyone looks again
   int servedSteps_ = 0;                // steps the neighbours found serve for
   int turn_ = 0;                       // whose turn it is to look: slots turn_, turn_ + servedSteps_, ...
   int agents_ = 0;
