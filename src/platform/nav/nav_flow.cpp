@@ -176,8 +176,7 @@ float FlowField::wayLeft(int index, const Vec3& from, const Vec3& destination) c
 // --- the grid ---------------------------------------------------------------------
 
 void AgentGrid::setCellSize(float cellSize) {
-  cellSize_ = std::max(cellSize, 0.1f);
-  perCell_ = 1 / cellSize_;
+  perCell_ = 1 / std::max(cellSize, 0.1f);
 }
 
 // The grid spans the agents' bounds, not the mesh's: a horde covers a small

@@ -115,8 +115,7 @@ class AgentGrid {
   int cellX(float x) const;
   int cellZ(float z) const;
   Vec3 min_{0};
-  float cellSize_ = 1;
-  float perCell_ = 1;  // 1 / cellSize_
+  float perCell_ = 1;  // cells per unit: 1 / the cell's side
   int columns_ = 1, rows_ = 1;
   std::vector<int> starts_;  // by cell, one past the end: where its slots begin
   std::vector<int> slots_;

@@ -402,6 +402,9 @@ void PhysicsWorld::Impl::leaveWorld(Body& body) {
 
 namespace {
 
+// How many bodies ahead of the one being worked on are fetched.
+constexpr std::size_t kBodiesAhead = 8;
+
 // A sync reads, for every body, its object's transform and each part's
 // collider, all in different places: what the bodies a few ahead will read
 // is fetched while this one is compared, one link of the chain per body.
@@ -423,13 +426,12 @@ void prefetchColliders(const Body& body) {
 void PhysicsWorld::Impl::sync(Bounds bounds) {
   const bool posesMayHaveChanged = bodiesChanged || Transform::lastChange() != syncedAt;
   std::vector<Collider*> retyped;  // isTrigger changed: they leave and come back
-  constexpr std::size_t kAhead = 8;
   const std::size_t count = bodies.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(bodies[i + kAhead].get());
-    if (i + kAhead - 2 < count) prefetchBody(*bodies[i + kAhead - 2]);
-    if (i + kAhead - 4 < count) prefetchParts(*bodies[i + kAhead - 4]);
-    if (i + kAhead - 6 < count) prefetchColliders(*bodies[i + kAhead - 6]);
+    if (i + kBodiesAhead < count) __builtin_prefetch(bodies[i + kBodiesAhead].get());
+    if (i + kBodiesAhead - 2 < count) prefetchBody(*bodies[i + kBodiesAhead - 2]);
+    if (i + kBodiesAhead - 4 < count) prefetchParts(*bodies[i + kBodiesAhead - 4]);
+    if (i + kBodiesAhead - 6 < count) prefetchColliders(*bodies[i + kBodiesAhead - 6]);
     syncBody(*bodies[i], retyped, bounds, posesMayHaveChanged);
   }
   for (Collider* c : retyped) {
@@ -545,9 +547,8 @@ void PhysicsWorld::Impl::step() {
 // before (as Bullet's step works it out, which it does only when it steps).
 void PhysicsWorld::Impl::trackKinematicVelocities(btScalar dt) {
   if (!(dt > 0)) return;
-  constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < bodies.size(); ++i) {
-    if (i + kAhead < bodies.size()) __builtin_prefetch(bodies[i + kAhead].get());
+    if (i + kBodiesAhead < bodies.size()) __builtin_prefetch(bodies[i + kBodiesAhead].get());
     Body* body = bodies[i].get();
     if (!body->kinematic) continue;
     body->kinematicVelocity = (body->pose.position - body->stepPosition) / dt;
