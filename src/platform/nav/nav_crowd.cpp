@@ -281,7 +281,9 @@ Vec3 Crowd::velocity(const NavMeshAgent& agent) const {
 }
 
 void Crowd::draw(float alpha, float frameDt) {
-  if (!crowd_) return;
+  // Its slots outlast the agents that moved on to the horde: thousands of
+  // empty ones, not worth a walk through memory every frame.
+  if (!crowd_ || agents_ == 0) return;
   for (std::size_t slot = 0; slot < members_.size(); ++slot)
     if (NavMeshAgent* agent = members_[slot].agent.get())
       placeBetweenSteps(*agent, members_[slot].previous, members_[slot].current, alpha,
