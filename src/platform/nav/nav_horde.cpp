@@ -190,6 +190,7 @@ void Horde::gather(float dt) {
   present_.assign(slots, 0);
   radii_.resize(slots);
   traits_.resize(slots);
+  standing_.resize(slots);
   for (std::size_t slot = 0; slot < slots; ++slot) {
     Member& m = members_[slot];
     m.previous = m.current;
@@ -198,6 +199,7 @@ void Horde::gather(float dt) {
     present_[slot] = agent != nullptr;
     traits_[slot] = agent ? AgentTraits::of(*agent) : AgentTraits{};
     radii_[slot] = traits_[slot].radius;
+    standing_[slot] = {m.current.x, m.current.z, radii_[slot], m.rest.resting, traits_[slot].stopped};
     fastest = std::max(fastest, traits_[slot].speed);
   }
   searchNeighbours(servedSteps(dt, fastest));
@@ -281,45 +283,59 @@ template <class Fn> void Horde::forEachNeighbour(int slot, Fn visit) const {
   for (int i = 0; i < neighbourCount_[static_cast<std::size_t>(slot)]; ++i) visit(neighbours_[base + static_cast<std::size_t>(i)]);
 }
 
-// In one pass over the neighbours: whether another member touches this one,
-// and whether a resting one that touches it stands in its way (within 30
-// degrees of where it heads); and which way walking would take it away from
-// those it comes too near. Every member is bound for the horde's target, so
-// every one is a fellow.
+// In one pass over the neighbours, those it comes too near (walking would
+// take it away from them) and those that touch it, gathered without a branch
+// per neighbour (whether one is near is anybody's guess), then each list
+// worked through in the neighbours' order. Every member is bound for the
+// horde's target, so every one is a fellow.
 Horde::Surroundings Horde::surroundings(int slot) const {
+  const Disc& self = standing_[static_cast<std::size_t>(slot)];
+  std::array<Nearby, kMaxNeighbours> tooNear, touching;
+  std::size_t tooNearCount = 0, touchingCount = 0;
+  forEachNeighbour(slot, [&](int other) {
+    const Disc& them = standing_[static_cast<std::size_t>(other)];
+    const float dx = self.x - them.x, dz = self.z - them.z;
+    const float d2 = dx * dx + dz * dz;
+    const float radii = self.radius + them.radius;
+    const float apart = kSeparationReach * radii, reach = radii + kTouchingGap;
+    tooNear[tooNearCount] = {dx, dz, d2, apart, other};
+    touching[touchingCount] = {dx, dz, d2, reach, other};
+    tooNearCount += static_cast<std::size_t>(d2 < apart * apart);
+    touchingCount += static_cast<std::size_t>(d2 <= reach * reach);
+  });
+  Surroundings around;
+  for (std::size_t i = 0; i < tooNearCount; ++i) {
+    const Nearby& n = tooNear[i];
+    const float distance = std::sqrt(n.d2);
+    const Vec3 unit = distance > kTogether ? Vec3(n.dx, 0, n.dz) * (1 / distance) : ownDirection(slot);
+    around.away += unit * (1 - distance / n.reach);
+  }
+  around.touching = touchingFellows(slot, touching.data(), touchingCount);
+  return around;
+}
+
+// Whether another member touches this one, and whether a resting one that
+// touches it stands in its way (within 30 degrees of where it heads).
+Horde::Touching Horde::touchingFellows(int slot, const Nearby* fellows, std::size_t count) const {
   constexpr float kAheadCosine = 0.87f;
-  const Member& m = members_[static_cast<std::size_t>(slot)];
-  const float radius = radii_[static_cast<std::size_t>(slot)];
   const std::optional<Vec3>& destination = traits_[static_cast<std::size_t>(slot)].destination;
   Vec3 way(0);
   bool wayKnown = false;
-  Surroundings around;
-  Touching& touching = around.touching;
-  forEachNeighbour(slot, [&](int other) {
-    const Vec3& there = positions_[static_cast<std::size_t>(other)];
-    const Vec3 d(m.current.x - there.x, 0, m.current.z - there.z);
-    const float d2 = d.x * d.x + d.z * d.z;
-    const float radii = radius + radii_[static_cast<std::size_t>(other)];
-    const float apart = kSeparationReach * radii;
-    if (d2 < apart * apart) {
-      const float distance = std::sqrt(d2);
-      const Vec3 unit = distance > kTogether ? d * (1 / distance) : ownDirection(slot);
-      around.away += unit * (1 - distance / apart);
-    }
-    const float reach = radii + kTouchingGap;
-    if (touching.restingAhead || d2 > reach * reach) return;
-    const Member& them = members_[static_cast<std::size_t>(other)];
-    touching.any = true;
-    touching.held = touching.held || them.rest.resting || traits_[static_cast<std::size_t>(other)].stopped;
-    if (!them.rest.resting || !destination) return;
+  Touching touching;
+  touching.any = count > 0;
+  for (std::size_t i = 0; i < count && !touching.restingAhead; ++i) {
+    const Disc& them = standing_[static_cast<std::size_t>(fellows[i].other)];
+    touching.held = touching.held || them.resting || them.stopped;
+    if (!them.resting || !destination) continue;
     if (!wayKnown) {
+      const Member& m = members_[static_cast<std::size_t>(slot)];
       way = field_.aim(m.poly, m.current, *destination) - m.current;
       wayKnown = true;
     }
-    const Vec3 toThem = -d;
+    const Vec3 toThem(-fellows[i].dx, 0, -fellows[i].dz);
     touching.restingAhead = way.x * toThem.x + way.z * toThem.z >= kAheadCosine * flatLength(way) * flatLength(toThem);
-  });
-  return around;
+  }
+  return touching;
 }
 
 bool Horde::arrived(int slot, bool amongFellows) {
@@ -371,28 +387,50 @@ void Horde::steer(int slot, float dt, const Vec3& away) {
 // passes: separation alone lets a pressing crowd overlap. Each pair once,
 // from the lower slot's side.
 void Horde::pushApart() {
-  shift_.resize(members_.size());
+  const std::size_t slots = members_.size();
+  going_.resize(slots);
+  shift_.resize(slots);
+  for (std::size_t slot = 0; slot < slots; ++slot) going_[slot] = {moved_[slot].x, moved_[slot].z, radii_[slot]};
+  overlaps_.resize(pairs_.size());
   for (int pass = 0; pass < kPushIterations; ++pass) {
-    std::fill(shift_.begin(), shift_.end(), Vec3(0));
-    bool moved = false;
-    for (const Pair& pair : pairs_) {
-      const auto s = static_cast<std::size_t>(pair.lower), o = static_cast<std::size_t>(pair.upper);
-      const float dx = moved_[s].x - moved_[o].x, dz = moved_[s].z - moved_[o].z;
-      const float reach = radii_[s] + radii_[o] - kOverlapSlack;
-      const float d2 = dx * dx + dz * dz;
-      if (d2 >= reach * reach) continue;
-      const float distance = std::sqrt(d2);
-      const Vec3 unit = distance > kTogether ? Vec3(dx, 0, dz) * (1 / distance) : ownDirection(pair.lower);
-      const float half = 0.5f * (reach - distance);
+    const std::size_t count = listOverlaps();
+    if (count == 0) break;
+    std::fill(shift_.begin(), shift_.end(), Shift{});
+    for (std::size_t i = 0; i < count; ++i) {
+      const Overlap& overlap = overlaps_[i];
+      const auto s = static_cast<std::size_t>(overlap.lower), o = static_cast<std::size_t>(overlap.upper);
+      const float distance = std::sqrt(overlap.dx * overlap.dx + overlap.dz * overlap.dz);
+      const Vec3 unit = distance > kTogether ? Vec3(overlap.dx, 0, overlap.dz) * (1 / distance) : ownDirection(overlap.lower);
+      const float half = 0.5f * (overlap.reach - distance);
       shift_[s].x += unit.x * half;
       shift_[s].z += unit.z * half;
       shift_[o].x -= unit.x * half;
       shift_[o].z -= unit.z * half;
-      moved = true;
     }
-    if (!moved) return;
-    for (std::size_t slot = 0; slot < members_.size(); ++slot) moved_[slot] += shift_[slot];
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+      going_[slot].x += shift_[slot].x;
+      going_[slot].z += shift_[slot].z;
+    }
   }
+  for (std::size_t slot = 0; slot < slots; ++slot) {
+    moved_[slot].x = going_[slot].x;
+    moved_[slot].z = going_[slot].z;
+  }
+}
+
+// The pairs that overlap where pushApart has them now, in the pairs'
+// order, without a branch per pair: about half of them do, which no
+// predictor guesses.
+std::size_t Horde::listOverlaps() {
+  std::size_t count = 0;
+  for (const Pair& pair : pairs_) {
+    const Disc &a = going_[static_cast<std::size_t>(pair.lower)], &b = going_[static_cast<std::size_t>(pair.upper)];
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    const float reach = a.radius + b.radius - kOverlapSlack;
+    overlaps_[count] = {pair.lower, pair.upper, dx, dz, reach};
+    count += static_cast<std::size_t>(dx * dx + dz * dz < reach * reach);
+  }
+  return count;
 }
 
 // To where it moved, if that is still inside its polygon; else as far as the
@@ -425,6 +463,7 @@ void Horde::step(float dt) {
     if (!present_[slot]) continue;
     const Surroundings around = surroundings(static_cast<int>(slot));
     updateResting(static_cast<int>(slot), dt, around.touching);
+    standing_[slot].resting = members_[slot].rest.resting;  // those after it see it rest at once
     steer(static_cast<int>(slot), dt, around.away);
   }
   pushApart();

@@ -178,13 +178,21 @@ class Horde final : public AgentMover {
     Touching touching;
     Vec3 away{0};               // from walking neighbours too near, longer the nearer
   };
+  struct Nearby {
+    float dx, dz;  // from the neighbour to the member
+    float d2;      // squared distance on the ground
+    float reach;   // of the test it passed
+    int other;     // its slot
+  };
   Surroundings surroundings(int slot) const;
+  Touching touchingFellows(int slot, const Nearby* fellows, std::size_t count) const;
   template <class Fn> void forEachNeighbour(int slot, Fn visit) const;
   Vec3 desiredVelocity(int slot, const Vec3& away) const;
   void steer(int slot, float dt, const Vec3& away);
   bool arrived(int slot, bool amongFellows);
   void updateResting(int slot, float dt, const Touching& fellows);
   void pushApart();
+  std::size_t listOverlaps();
   void keepOnMesh(int slot);
 
   Mesh& mesh_;
@@ -192,13 +200,26 @@ class Horde final : public AgentMover {
   PolygonIndex polys_;
   FlowField field_;
   AgentGrid grid_;
+  // What the neighbour passes read of a member, in 16 bytes: each
+  // neighbour met costs one memory line, not one per array.
+  struct Disc {
+    float x = 0, z = 0;  // on the ground
+    float radius = 0;
+    bool resting = false, stopped = false;
+  };
   std::vector<Member> members_;        // by slot
-  std::vector<Vec3> positions_;        // by slot: where each stands as the step begins, packed for the neighbour passes
+  std::vector<Vec3> positions_;        // by slot: where each stands as the step begins, packed for the grid
+  std::vector<Disc> standing_;         // by slot: where each stands as the step begins, and whether it rests (kept
+                                       // up to date as the step's pass goes) or is stopped
+  std::vector<Disc> going_;            // by slot: where pushApart moves each (only place and radius)
   std::vector<Vec3> moved_;            // by slot: where each goes this step
   std::vector<char> present_;          // by slot
   std::vector<float> radii_;           // by slot
   std::vector<AgentTraits> traits_;    // by slot: each agent's settings as the step begins
-  std::vector<Vec3> shift_;            // by slot: pushApart's moves of one pass
+  struct Shift {
+    float x = 0, z = 0;
+  };
+  std::vector<Shift> shift_;           // by slot: pushApart's moves of one pass
   std::vector<int> neighbours_;        // kMaxNeighbours per slot: the nearest within reach when it last searched
   std::vector<int> neighbourCount_;    // by slot
   std::vector<int> uppers_;            // kMaxNeighbours per slot: its neighbours of higher slots, nearest first,
@@ -208,6 +229,12 @@ class Horde final : public AgentMover {
     int lower, upper;                  // slots
   };
   std::vector<Pair> pairs_;            // each neighbouring pair once, from the lower slot's side, in pushApart's order
+  struct Overlap {
+    int lower, upper;                  // slots
+    float dx, dz;                      // from upper to lower
+    float reach;                       // the distance below which they overlap
+  };
+  std::vector<Overlap> overlaps_;      // the pairs that overlap in one pass of pushApart, in the pairs' order
   std::vector<int> free_;
   bool membersChanged_ = true;         // someone joined, left or was moved: everyone looks again
   int servedSteps_ = 0;                // steps the neighbours found serve for
