@@ -52,6 +52,21 @@ float cosineOfTurn(float radians) {
   return lastCosine;
 }
 
+// A turn about the vertical, as a quaternion's two parts that are not zero.
+struct TurnAboutUp {
+  float w, y;
+};
+
+TurnAboutUp aboutUp(float radians) { return {std::cos(radians / 2), std::sin(radians / 2)}; }
+
+// The products below are the general ones with the zero parts left out:
+// the same values, for a third of the work.
+Vec3 flatFacing(const Quat& q) { return {(q.y * q.w + q.x * q.z) * 2, 0, 1 - (q.x * q.x + q.y * q.y) * 2}; }
+
+Quat turned(const TurnAboutUp& t, const Quat& q) {
+  return Quat(t.w * q.w - t.y * q.y, t.w * q.x + t.y * q.z, t.w * q.y + t.y * q.w, t.w * q.z - t.y * q.x);
+}
+
 }  // namespace
 
 // Turns `t` about the vertical toward `velocity`, by at most `maxDegrees`.
@@ -61,7 +76,7 @@ void turnToward(Transform& t, const Vec3& velocity, float maxDegrees) {
   const float speed2 = velocity.x * velocity.x + velocity.z * velocity.z;
   if (speed2 < kMinTurnSpeed * kMinTurnSpeed || maxDegrees <= 0) return;
   const Quat rotation = t.rotation();
-  const Vec3 facing = rotation * axis::forward;
+  const Vec3 facing = flatFacing(rotation);
   // Facing straight up or down: no way round the vertical to turn.
   const float lengths2 = speed2 * (facing.x * facing.x + facing.z * facing.z);
   if (!(lengths2 > 0)) return;
@@ -73,11 +88,16 @@ void turnToward(Transform& t, const Vec3& velocity, float maxDegrees) {
   constexpr float kFacing = 1e-4f;  // radians: facing its way already
   if (cosine > 0 && std::abs(sine) < kFacing) return;
   const float limit = glm::radians(maxDegrees);
-  Quat turn;
-  if (limit < glm::pi<float>() && cosine < cosineOfTurn(limit)) turn = glm::angleAxis(std::copysign(limit, sine), axis::up);
-  else if (1 + cosine < 1e-6f) turn = glm::angleAxis(glm::pi<float>(), axis::up);  // right about
-  else turn = glm::normalize(Quat(1 + cosine, 0, sine, 0));  // half the angle, from its cosine and sine
-  t.setRotation(turn * rotation);
+  TurnAboutUp turn;
+  if (limit < glm::pi<float>() && cosine < cosineOfTurn(limit)) {
+    turn = aboutUp(std::copysign(limit, sine));
+  } else if (1 + cosine < 1e-6f) {
+    turn = aboutUp(glm::pi<float>());  // right about
+  } else {  // half the angle, from its cosine and sine
+    const float perLength = 1 / std::sqrt((1 + cosine) * (1 + cosine) + sine * sine);
+    turn = {(1 + cosine) * perLength, sine * perLength};
+  }
+  t.setRotation(turned(turn, rotation));
 }
 
 void placeBetweenSteps(NavMeshAgent& agent, const Vec3& previous, const Vec3& current, float alpha,
