@@ -208,7 +208,7 @@ class Horde final : public AgentMover {
     bool resting = false, stopped = false;
   };
   std::vector<Member> members_;        // by slot
-  std::vector<Vec3> positions_;        // by slot: where each stands as the step begins, packed for the grid
+  std::vector<Vec3> positions_;        // by slot: where each stands as the step begins, for the grid and the search
   std::vector<Disc> standing_;         // by slot: where each stands as the step begins, and whether it rests (kept
                                        // up to date as the step's pass goes) or is stopped
   std::vector<Disc> going_;            // by slot: where pushApart moves each (only place and radius)
