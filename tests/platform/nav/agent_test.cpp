@@ -300,6 +300,23 @@ TEST_F(Walking, anAgentSentBehindItTurnsAtItsAngularSpeed) {
   }
 }
 
+// Turns are about the world's vertical: a leaning agent (a model tipped in
+// its scene, say) turns to its way and leans as much as before.
+TEST_F(Walking, aLeaningAgentTurnsAboutTheVerticalAndKeepsItsLean) {
+  NavMeshAgent& a = agent("Leaner", {-8, 0, -12});
+  const float lean = glm::radians(20.0f);
+  a.transform().setRotation(glm::angleAxis(glm::radians(90.0f), engine::axis::up) *
+                            glm::angleAxis(lean, engine::axis::right));  // facing +x, tipped forward
+  a.angularSpeed = 360;
+  a.acceleration = 1000;
+  ASSERT_TRUE(a.setDestination({-14, 0, -12}));  // behind it
+  run(1.5);
+  const Vec3 forward = a.transform().forward();
+  EXPECT_LT(forward.x, -0.9f) << "it should face -x, where it walks";
+  EXPECT_NEAR(forward.z, 0.0f, 0.05f);
+  EXPECT_NEAR(std::acos(glm::dot(a.transform().up(), engine::axis::up)), lean, 1e-3f);
+}
+
 TEST_F(Walking, warpPlacesTheAgentOnTheMeshAndRefusesPointsFarFromIt) {
   NavMeshAgent& a = agent("Walker", kStart);
   ASSERT_TRUE(a.warp({5, 0.5f, 5}));
