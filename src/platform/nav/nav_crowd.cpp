@@ -60,7 +60,7 @@ struct TurnAboutUp {
 TurnAboutUp aboutUp(float radians) { return {std::cos(radians / 2), std::sin(radians / 2)}; }
 
 // The products below are the general ones with the zero parts left out:
-// the same values, for a third of the work.
+// the same values, for about half the work.
 Vec3 flatFacing(const Quat& q) { return {(q.y * q.w + q.x * q.z) * 2, 0, 1 - (q.x * q.x + q.y * q.y) * 2}; }
 
 Quat turned(const TurnAboutUp& t, const Quat& q) {
