@@ -22,6 +22,32 @@ Image::Pixel Image::at(int x, int y) const {
   return {p[0], p[1], p[2], p[3]};
 }
 
+namespace {
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+}
+
+// Whether a PNG's chunks each fit in its bytes: the decoder sizes its buffer
+// for the image data from the length a chunk claims, before it reads the
+// chunk, so a few bytes could make it ask for gigabytes. A file cut short
+// between chunks is left for the decoder to judge.
+bool pngChunksFit(std::span<const std::uint8_t> bytes) {
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  constexpr std::size_t kChunkFrame = 12;  // length, type and checksum
+  if (bytes.size() < sizeof kSignature || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()))
+    return true;  // not a PNG
+  for (std::size_t at = sizeof kSignature; at + kChunkFrame <= bytes.size();) {
+    const std::uint32_t length = bigEndian32(&bytes[at]);
+    if (length > bytes.size() - at - kChunkFrame) return false;
+    if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
+    at += kChunkFrame + length;
+  }
+  return true;
+}
+
+}  // namespace
+
 ImageResult readImageBytes(std::span<const std::uint8_t> bytes, std::string_view name) {
   ImageResult result;
   auto refuse = [&](const std::string& why) {
@@ -41,6 +67,7 @@ ImageResult readImageBytes(std::span<const std::uint8_t> bytes, std::string_view
   if (static_cast<long long>(w) * h > kMaxImagePixels)
     return refuse(std::to_string(w) + " x " + std::to_string(h) + " is more than " +
                   std::to_string(kMaxImagePixels) + " pixels");
+  if (!pngChunksFit(bytes)) return refuse("a chunk runs past the end of the file");
   stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
   if (!pixels) return refuse(stbi_failure_reason() ? stbi_failure_reason() : "unknown reason");
   result.image.width = w;

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,6 +39,17 @@ std::vector<std::uint8_t> pngClaiming(std::uint32_t width, std::uint32_t height)
   return bytes;
 }
 
+// A small PNG whose image data claims `length` bytes: the decoder would size
+// its buffer from the claim before it found the bytes missing.
+std::vector<std::uint8_t> pngWithDataClaiming(std::uint32_t length) {
+  std::vector<std::uint8_t> bytes = pngOf(1, 1);
+  const std::string tag = "IDAT";
+  const auto data = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+  EXPECT_NE(data, bytes.end());
+  for (int i = 0; i < 4; ++i) *(data - 4 + i) = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+  return bytes;
+}
+
 TEST(ImageBytes, AGoodPngReadsBack) {
   const auto read = engine::render::readImageBytes(pngOf(3, 2), "small.png");
   EXPECT_EQ(read.error, "");
@@ -59,6 +71,7 @@ TEST(ImageBytes, DamagedOrOversizedImagesAreRefusedWithNameAndReason) {
       {"cut.png", cut, "cannot be read"},
       {"wide.png", pngOf(engine::render::kMaxImageSide + 1, 1), "larger than 8192 pixels a side"},
       {"huge.png", pngClaiming(8192, 8192), "more than 16777216 pixels"},
+      {"bloated.png", pngWithDataClaiming(900'000'000), "a chunk runs past the end of the file"},
   };
   for (const Case& c : cases) {
     const auto read = engine::render::readImageBytes(c.bytes, c.name);
