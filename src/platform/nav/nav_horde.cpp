@@ -188,7 +188,6 @@ void Horde::gather(float dt) {
   positions_.resize(slots);
   moved_.resize(slots);
   present_.assign(slots, 0);
-  radii_.resize(slots);
   traits_.resize(slots);
   standing_.resize(slots);
   for (std::size_t slot = 0; slot < slots; ++slot) {
@@ -198,8 +197,7 @@ void Horde::gather(float dt) {
     const NavMeshAgent* agent = m.agent.get();
     present_[slot] = agent != nullptr;
     traits_[slot] = agent ? AgentTraits::of(*agent) : AgentTraits{};
-    radii_[slot] = traits_[slot].radius;
-    standing_[slot] = {m.current.x, m.current.z, radii_[slot], m.rest.resting, traits_[slot].stopped};
+    standing_[slot] = {m.current.x, m.current.z, traits_[slot].radius, m.rest.resting, traits_[slot].stopped};
     fastest = std::max(fastest, traits_[slot].speed);
   }
   searchNeighbours(servedSteps(dt, fastest));
@@ -390,7 +388,7 @@ void Horde::pushApart() {
   const std::size_t slots = members_.size();
   going_.resize(slots);
   shift_.resize(slots);
-  for (std::size_t slot = 0; slot < slots; ++slot) going_[slot] = {moved_[slot].x, moved_[slot].z, radii_[slot]};
+  for (std::size_t slot = 0; slot < slots; ++slot) going_[slot] = {moved_[slot].x, moved_[slot].z, standing_[slot].radius};
   overlaps_.resize(pairs_.size());
   for (int pass = 0; pass < kPushIterations; ++pass) {
     const std::size_t count = listOverlaps();

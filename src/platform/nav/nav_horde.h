@@ -214,7 +214,6 @@ class Horde final : public AgentMover {
   std::vector<Disc> going_;            // by slot: where pushApart moves each (only place and radius)
   std::vector<Vec3> moved_;            // by slot: where each goes this step
   std::vector<char> present_;          // by slot
-  std::vector<float> radii_;           // by slot
   std::vector<AgentTraits> traits_;    // by slot: each agent's settings as the step begins
   struct Shift {
     float x = 0, z = 0;
